@@ -1,0 +1,150 @@
+#include "desktop/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace desktop {
+
+namespace {
+
+template <typename T>
+bool parseNumber(const std::string& text, T* out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+std::optional<std::time_t> parseLocalTime(const std::string& text) {
+    // Exactly YYYY-MM-DDTHH:MM:SS.
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':')
+        return std::nullopt;
+    int year, month, day, hour, minute, second;
+    if (!parseNumber(text.substr(0, 4), &year) || !parseNumber(text.substr(5, 2), &month) ||
+        !parseNumber(text.substr(8, 2), &day) || !parseNumber(text.substr(11, 2), &hour) ||
+        !parseNumber(text.substr(14, 2), &minute) || !parseNumber(text.substr(17, 2), &second))
+        return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    int monthDays = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    if (day > monthDays) return std::nullopt;
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    // The game's fixed clock keeps wall-time fields as they are, so the
+    // instant is formed without any time-zone shift.
+    return timegm(&tm);
+}
+
+bool parseWindowSize(const std::string& text, int* width, int* height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w, h;
+    if (!parseNumber(text.substr(0, x), &w) || !parseNumber(text.substr(x + 1), &h)) return false;
+    if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+std::string defaultStorePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg && *xdg == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : ".") + "/.local/share";
+    }
+    return base + "/nuvelorima/store.sqlite";
+}
+
+std::string usageText() {
+    return "Usage: nuvelorima [options]\n"
+           "  --assets DIR          art folder searched before the generated placeholders\n"
+           "  --store PATH          key-value store file (default: " +
+           defaultStorePath() +
+           ")\n"
+           "  --headless            no window, no sound device; frames run as fast as possible\n"
+           "  --replay FILE         run a replay script; exit 0 when every expect held\n"
+           "  --log FILE            write the event log as JSON lines\n"
+           "  --shots DIR           where shot commands write PNG screenshots (default: .)\n"
+           "  --seed N              random seed\n"
+           "  --now YYYY-MM-DDTHH:MM:SS   local clock at the first frame\n"
+           "  --window WxH          window size in pixels (default: fits the screen's height)\n"
+           "  --stats               print frame times when the program ends\n"
+           "  --verbose             debug traces on stderr\n"
+           "  --help                this text\n";
+}
+
+OptionsResult parseOptions(const std::vector<std::string>& args) {
+    OptionsResult result;
+    Options& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                result.error = arg + " needs a value";
+                return false;
+            }
+            *out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--stats") {
+            o.stats = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
+        } else if (arg == "--assets") {
+            if (!value(&o.assetsDir)) break;
+        } else if (arg == "--store") {
+            if (!value(&o.storePath)) break;
+        } else if (arg == "--replay") {
+            if (!value(&o.replayFile)) break;
+        } else if (arg == "--log") {
+            if (!value(&o.logFile)) break;
+        } else if (arg == "--shots") {
+            if (!value(&o.shotsDir)) break;
+        } else if (arg == "--seed") {
+            if (!value(&v)) break;
+            uint32_t seed;
+            if (!parseNumber(v, &seed)) {
+                result.error = "--seed wants a whole number from 0 to 4294967295, not \"" + v + "\"";
+                break;
+            }
+            o.seed = seed;
+        } else if (arg == "--now") {
+            if (!value(&v)) break;
+            o.now = parseLocalTime(v);
+            if (!o.now) {
+                result.error = "--now wants a date and time like 2026-12-22T09:00:00, not \"" + v + "\"";
+                break;
+            }
+        } else if (arg == "--window") {
+            if (!value(&v)) break;
+            if (!parseWindowSize(v, &o.windowWidth, &o.windowHeight)) {
+                result.error = "--window wants a size like 768x1024 (16 to 16384 pixels), not \"" + v + "\"";
+                break;
+            }
+        } else {
+            result.error = "unknown option \"" + arg + "\"";
+            break;
+        }
+    }
+    if (result.error.empty() && o.headless && o.replayFile.empty() && !o.help)
+        result.error = "--headless needs --replay FILE (there is nobody to play)";
+    return result;
+}
+
+}  // namespace desktop

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+// The command line of `nuvelorima`, parsed. Every option has a default.
+struct Options {
+    std::string assetsDir;   // searched before the generated placeholders
+    std::string storePath;   // key-value store file; empty: the user's data folder
+    bool headless = false;   // no window, no sound device, frames as fast as possible
+    std::string replayFile;  // replay script to run
+    std::string logFile;     // event log as JSON lines
+    std::string shotsDir;    // where `shot` writes its PNG files
+    std::optional<uint32_t> seed;
+    std::optional<std::time_t> now;  // local wall time at the first frame
+    int windowWidth = 0, windowHeight = 0;  // 0: fit the screen's height
+    bool stats = false;                     // print frame times at exit
+    bool verbose = false;                   // debug traces on stderr
+    bool help = false;
+};
+
+struct OptionsResult {
+    Options options;
+    std::string error;  // empty when the command line was good
+};
+
+OptionsResult parseOptions(const std::vector<std::string>& args);
+std::string usageText();
+
+// "2026-12-22T09:00:00" as a local wall time (fields kept as given, no zone shift).
+std::optional<std::time_t> parseLocalTime(const std::string& text);
+// "768x1024" → 768, 1024.
+bool parseWindowSize(const std::string& text, int* width, int* height);
+
+// $XDG_DATA_HOME/nuvelorima/store.sqlite, else ~/.local/share/nuvelorima/store.sqlite.
+std::string defaultStorePath();
+
+}  // namespace desktop

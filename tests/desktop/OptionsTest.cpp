@@ -1,0 +1,73 @@
+#include "desktop/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using desktop::parseOptions;
+
+TEST(Options, EveryOptionIsRead) {
+    desktop::OptionsResult r = parseOptions({"--assets", "art", "--store", "/tmp/s.sqlite", "--headless", "--replay",
+                                             "x.replay", "--log", "l.jsonl", "--shots", "out", "--seed", "42",
+                                             "--now", "2026-12-22T09:00:00", "--window", "384x512"});
+    ASSERT_EQ(r.error, "");
+    const desktop::Options& o = r.options;
+    EXPECT_EQ(o.assetsDir, "art");
+    EXPECT_EQ(o.storePath, "/tmp/s.sqlite");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.replayFile, "x.replay");
+    EXPECT_EQ(o.logFile, "l.jsonl");
+    EXPECT_EQ(o.shotsDir, "out");
+    EXPECT_EQ(o.seed, 42u);
+    ASSERT_TRUE(o.now.has_value());
+    std::tm tm{};
+    gmtime_r(&*o.now, &tm);
+    EXPECT_EQ(tm.tm_year + 1900, 2026);
+    EXPECT_EQ(tm.tm_mon, 11);
+    EXPECT_EQ(tm.tm_mday, 22);
+    EXPECT_EQ(tm.tm_hour, 9);
+    EXPECT_EQ(tm.tm_wday, 2);  // a Tuesday
+    EXPECT_EQ(o.windowWidth, 384);
+    EXPECT_EQ(o.windowHeight, 512);
+}
+
+TEST(Options, NoOptionsMeansAWindowWithDefaults) {
+    desktop::OptionsResult r = parseOptions({});
+    EXPECT_EQ(r.error, "");
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.seed.has_value());
+    EXPECT_EQ(r.options.windowWidth, 0);
+}
+
+TEST(Options, BadOptionsGiveAClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* errorPart;
+    } cases[] = {
+        {{"--fly"}, "unknown option \"--fly\""},
+        {{"--store"}, "--store needs a value"},
+        {{"--seed", "-3"}, "--seed wants a whole number"},
+        {{"--seed", "12abc"}, "--seed wants a whole number"},
+        {{"--now", "2026-12-22 09:00:00"}, "--now wants"},
+        {{"--now", "2026-02-30T09:00:00"}, "--now wants"},
+        {{"--now", "2026-12-22T24:00:00"}, "--now wants"},
+        {{"--window", "768"}, "--window wants"},
+        {{"--window", "0x0"}, "--window wants"},
+        {{"--headless"}, "--headless needs --replay"},
+    };
+    for (const Case& c : cases) {
+        desktop::OptionsResult r = parseOptions(c.args);
+        EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << c.args[0] << " → " << r.error;
+    }
+}
+
+TEST(Options, StoreDefaultsToTheUsersDataFolder) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    std::string saved = oldXdg ? oldXdg : "";
+    setenv("XDG_DATA_HOME", "/data/me", 1);
+    EXPECT_EQ(desktop::defaultStorePath(), "/data/me/nuvelorima/store.sqlite");
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
+    EXPECT_EQ(desktop::defaultStorePath(), std::string(std::getenv("HOME")) + "/.local/share/nuvelorima/store.sqlite");
+    if (oldXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
