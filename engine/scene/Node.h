@@ -147,10 +147,13 @@ public:
     // resume() restores them with their remaining times.
     virtual void pause();
     virtual void resume();
+    bool isPaused() const { return m_paused; }
 
     // --- drawing ---
     // Appends this node's own quads to the frame's draw list; children are
-    // visited by the director in z order.
+    // visited by the director in z order. The director marks the quads with the
+    // scissor of clipping ancestors. parentOpacity is the parent's opacity, for
+    // nodes that cascade it (none of the engine's own do).
     virtual void draw(DrawList& list, const AffineTransform& toWorld, uint8_t parentOpacity);
     // Scissor rectangle in world space applied to this node's subtree (scroll views).
     virtual bool clipsChildren(Rect* /*worldClip*/) const { return false; }
