@@ -1,0 +1,96 @@
+#include "engine/skeleton/Skeleton.h"
+
+#include <algorithm>
+
+namespace stage {
+
+Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : m_data(std::move(data)) {
+    if (!m_data) m_data = std::make_shared<SkeletonData>();
+    // Bones and slots point at each other, so the vectors never grow again.
+    m_bones.reserve(m_data->bones.size());
+    for (const BoneData& b : m_data->bones)
+        m_bones.emplace_back(b, b.parent >= 0 ? &m_bones[size_t(b.parent)] : nullptr);
+    m_slots.reserve(m_data->slots.size());
+    for (size_t i = 0; i < m_data->slots.size(); ++i) {
+        const SlotData& s = m_data->slots[i];
+        m_slots.emplace_back(s, int(i), &m_bones[size_t(s.bone)]);
+    }
+    setToSetupPose();
+    updateWorldTransform();
+}
+
+Bone* Skeleton::findBone(const std::string& name) {
+    for (Bone& b : m_bones)
+        if (b.getName() == name) return &b;
+    return nullptr;
+}
+
+Slot* Skeleton::findSlot(const std::string& name) {
+    for (Slot& s : m_slots)
+        if (s.getName() == name) return &s;
+    return nullptr;
+}
+
+void Skeleton::setToSetupPose() {
+    setBonesToSetupPose();
+    setSlotsToSetupPose();
+}
+
+void Skeleton::setBonesToSetupPose() {
+    for (Bone& b : m_bones) b.setToSetupPose();
+}
+
+void Skeleton::setSlotsToSetupPose() {
+    for (Slot& s : m_slots) s.setToSetupPose();
+    setDrawOrder({});
+}
+
+void Skeleton::setDrawOrder(const std::vector<int>& slotIndices) {
+    m_drawOrder.clear();
+    if (slotIndices.size() != m_slots.size()) {
+        for (Slot& s : m_slots) m_drawOrder.push_back(&s);
+        return;
+    }
+    for (int i : slotIndices) m_drawOrder.push_back(&m_slots[size_t(i)]);
+}
+
+void Skeleton::setAttachment(int slot, const std::optional<std::string>& name) {
+    if (slot < 0 || size_t(slot) >= m_slots.size()) return;
+    m_slots[size_t(slot)].setAttachment(name ? m_data->findAttachment(slot, *name) : nullptr);
+}
+
+void Skeleton::updateWorldTransform() {
+    for (Bone& b : m_bones) b.updateWorldTransform();
+}
+
+bool Skeleton::attachmentCorners(const Slot& slot, Vec2 out[4]) const {
+    const RegionAttachment* a = slot.getAttachment();
+    if (!a) return false;
+    a->localCorners(out);
+    for (int i = 0; i < 4; ++i) out[i] = slot.getBone()->localToWorld(out[i]);
+    return true;
+}
+
+bool Skeleton::getBounds(Rect& out) const {
+    bool any = false;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (const Slot* s : m_drawOrder) {
+        Vec2 c[4];
+        if (!attachmentCorners(*s, c)) continue;
+        for (const Vec2& p : c) {
+            if (!any) {
+                minX = maxX = p.x;
+                minY = maxY = p.y;
+                any = true;
+            }
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+    }
+    out = any ? Rect{minX, minY, maxX - minX, maxY - minY} : Rect{};
+    return any;
+}
+
+}  // namespace stage

@@ -1,0 +1,10 @@
+#include "engine/skeleton/Slot.h"
+
+namespace stage {
+
+void Slot::setToSetupPose() {
+    m_color = m_data->color;
+    m_attachment = m_data->setupAttachment;
+}
+
+}  // namespace stage
