@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/Manifest.h"
+#include "tools/assetgen/TextRenderer.h"
+
+namespace assetgen {
+
+// A skeleton as three files: Spine 3.8 JSON, its libGDX text atlas, and the atlas page.
+struct SkeletonFiles {
+    std::string json;
+    std::string atlas;
+    Canvas page{1, 1};
+};
+
+// One region per slot, packed on one page; every animation keys bones only (rotate,
+// translate, scale) and its last key sits at its duration.
+SkeletonFiles writeSkeleton(const SkeletonSpec& spec, TextRenderer& text);
+
+}  // namespace assetgen

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/assetgen/Manifest.h"
+
+namespace assetgen {
+
+constexpr int kSampleRate = 22050;
+
+// The speech synthesizer and MP3 encoder found on PATH; empty when absent.
+struct SoundTools {
+    std::string espeak;
+    std::string lame;
+};
+SoundTools findSoundTools();
+
+// Mono 16-bit samples at kSampleRate.
+using Pcm = std::vector<int16_t>;
+
+// Effects and music made from the recipe named in the manifest (a click, a pour, a tune).
+Pcm synthesize(const SoundSpec& spec);
+// Cuts to max_seconds (with a short fade) and pads to min_seconds with silence.
+void fitLength(Pcm& pcm, double minSeconds, double maxSeconds);
+
+bool writeWav(const std::filesystem::path& path, const Pcm& pcm);
+bool readWav(const std::filesystem::path& path, Pcm& pcm);
+// A valid MPEG-2 layer III file of silent frames lasting about `seconds`.
+std::string silentMp3(double seconds);
+
+// Makes one sound file. `tmpDir` holds the intermediate WAV files. Returns false with
+// a message when the file could not be written; a missing tool is not a failure
+// (the file is then silent of the intended length, and `usedSilence` says so).
+bool makeSound(const SoundSpec& spec, const SoundTools& tools, const std::filesystem::path& outFile,
+               const std::filesystem::path& tmpDir, bool& usedSilence, std::string& error);
+
+// Runs a program with arguments (no shell), output discarded; true when it exits 0.
+bool runProgram(const std::vector<std::string>& argv);
+
+}  // namespace assetgen
