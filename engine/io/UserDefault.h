@@ -1,0 +1,67 @@
+#pragma once
+#include <string>
+
+struct sqlite3;
+
+namespace stage {
+
+// The game's persistent key-value store: one SQLite file holding typed
+// values (bool, integer, float, string) under string keys. Absent keys read
+// as 0 / false / 0.0 / "" (or the given default).
+//
+// Writes are gathered in a transaction that flush() commits, so what was
+// flushed survives a crash; a clean close (another store path, exit) commits
+// too. A file that is not a readable store is renamed aside, kept as
+// "<file>.corrupt-<n>", and a fresh store is started, with a log line.
+// Every write goes into the event log as ("store", key, value).
+class UserDefault {
+public:
+    static UserDefault& instance();
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = {});
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setFloatForKey(const std::string& key, float value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    bool hasKey(const std::string& key);
+    void deleteValueForKey(const std::string& key);
+    void flush();
+
+    // The store file; the store opens it on first use. Setting it commits and
+    // closes the file in use. Defaults to FileUtils' writable path +
+    // "UserDefault.sqlite".
+    static void setStorePath(const std::string& path);
+    const std::string& getStorePath() const { return m_path; }
+    // Commits what is pending and closes the file (it reopens on next use).
+    void close();
+
+    ~UserDefault();
+
+private:
+    UserDefault() = default;
+    enum class Kind { Bool = 1, Integer = 2, Float = 3, String = 4 };
+    struct Stored;
+
+    enum class Health { Ok, Corrupt, Unavailable };
+
+    bool ensureOpen();
+    Health openFile();
+    Health checkHealth();
+    void setAside();
+    void openInMemory();
+    bool read(const std::string& key, Stored& out);
+    void write(const std::string& key, Kind kind, long long i, double f, const std::string& s,
+               const std::string& logged);
+    bool exec(const char* sql);
+
+    sqlite3* m_db = nullptr;
+    std::string m_path;
+    bool m_inTransaction = false;
+};
+
+}  // namespace stage
