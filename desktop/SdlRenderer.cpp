@@ -1,0 +1,341 @@
+#include "desktop/SdlRenderer.h"
+
+#include <cmath>
+
+#include "desktop/ExactFit.h"
+#include "engine/core/EventLog.h"
+#include "engine/io/Texture2D.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr unsigned long kKeepUnusedFrames = 600;  // textures not drawn for 10 s are let go
+
+struct ClipVertex {
+    stage::Vec2 pos, uv;
+};
+constexpr int kMaxClipped = 16;
+
+// One edge of the clip rectangle at a time (Sutherland–Hodgman). Scissor
+// rectangles become geometry, which every SDL renderer draws the same way
+// and which never splits a batch.
+int clipEdge(const ClipVertex* in, int n, ClipVertex* out, int axis, float bound, bool keepAbove) {
+    auto inside = [&](const ClipVertex& v) {
+        float c = axis == 0 ? v.pos.x : v.pos.y;
+        return keepAbove ? c >= bound : c <= bound;
+    };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const ClipVertex& a = in[i];
+        const ClipVertex& b = in[(i + 1) % n];
+        bool ina = inside(a), inb = inside(b);
+        if (ina) out[m++] = a;
+        if (ina != inb) {
+            float ca = axis == 0 ? a.pos.x : a.pos.y, cb = axis == 0 ? b.pos.x : b.pos.y;
+            float t = (bound - ca) / (cb - ca);
+            out[m++] = {a.pos + (b.pos - a.pos) * t, a.uv + (b.uv - a.uv) * t};
+        }
+    }
+    return m;
+}
+
+int clipToRect(ClipVertex* poly, int n, const stage::Rect& r) {
+    ClipVertex tmp[kMaxClipped];
+    n = clipEdge(poly, n, tmp, 0, r.getMinX(), true);
+    n = clipEdge(tmp, n, poly, 0, r.getMaxX(), false);
+    n = clipEdge(poly, n, tmp, 1, r.getMinY(), true);
+    n = clipEdge(tmp, n, poly, 1, r.getMaxY(), false);
+    return n;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
+    // Premultiplied "over" and "add"; renderers that cannot blend so (the
+    // software one) refuse the mode and get straight alpha.
+    SDL_BlendMode over = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    SDL_BlendMode add = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
+                                                   SDL_BLENDOPERATION_ADD);
+    SDL_Texture* probe = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (probe && SDL_SetTextureBlendMode(probe, over) == 0 && SDL_SetTextureBlendMode(probe, add) == 0 &&
+        SDL_SetRenderDrawBlendMode(m_renderer, over) == 0) {
+        m_premultiplied = true;
+        m_normal = over;
+        m_additive = add;
+    }
+    if (probe) SDL_DestroyTexture(probe);
+    // SDL's software renderer blends untextured triangles by replacing, so
+    // solid colour goes through a white texel too.
+    m_white = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    if (m_white) SDL_UpdateTexture(m_white, nullptr, white, 4);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, cached] : m_textures) SDL_DestroyTexture(cached.texture);
+    if (m_wipeTarget) SDL_DestroyTexture(m_wipeTarget);
+    if (m_white) SDL_DestroyTexture(m_white);
+}
+
+std::string SdlRenderer::name() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m_renderer, &info) != 0) return "unknown";
+    return std::string(info.name) + (m_premultiplied ? " (premultiplied alpha)" : " (straight alpha)");
+}
+
+void SdlRenderer::outputSize(int* w, int* h) const {
+    SDL_Texture* target = SDL_GetRenderTarget(m_renderer);
+    if (target) {
+        SDL_QueryTexture(target, nullptr, nullptr, w, h);
+    } else {
+        SDL_GetRendererOutputSize(m_renderer, w, h);
+    }
+}
+
+SDL_BlendMode SdlRenderer::blendFor(stage::BlendMode mode) const {
+    return mode == stage::BlendMode::Additive ? m_additive : m_normal;
+}
+
+SDL_Color SdlRenderer::vertexColor(stage::Color4B c) const {
+    if (!m_premultiplied) return {c.r, c.g, c.b, c.a};
+    auto mul = [&](uint8_t v) { return uint8_t((unsigned(v) * c.a + 127) / 255); };
+    return {mul(c.r), mul(c.g), mul(c.b), c.a};
+}
+
+SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture) {
+    CachedTexture& cached = m_textures[texture->getId()];
+    cached.lastUsed = m_frame;
+    if (cached.texture && cached.version == texture->getVersion()) return cached.texture;
+
+    const std::vector<uint8_t>& pixels = texture->pixels();
+    int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    if (pixels.size() != size_t(w) * size_t(h) * 4 || w == 0 || h == 0) {
+        // Unreadable art draws nothing; the texture already said why in the log.
+        cached.version = texture->getVersion();
+        if (cached.texture) SDL_DestroyTexture(cached.texture);
+        cached.texture = nullptr;
+        return nullptr;
+    }
+    if (cached.texture && (cached.width != w || cached.height != h)) {
+        SDL_DestroyTexture(cached.texture);
+        cached.texture = nullptr;
+    }
+    if (!cached.texture) {
+        cached.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!cached.texture) {
+            stage::logError("texture " + texture->getPath(), std::string("cannot upload: ") + SDL_GetError());
+            cached.version = texture->getVersion();
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
+        cached.width = w;
+        cached.height = h;
+    }
+    if (m_premultiplied) {
+        std::vector<uint8_t> pre(pixels.size());
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            unsigned a = pixels[i + 3];
+            pre[i] = uint8_t((pixels[i] * a + 127) / 255);
+            pre[i + 1] = uint8_t((pixels[i + 1] * a + 127) / 255);
+            pre[i + 2] = uint8_t((pixels[i + 2] * a + 127) / 255);
+            pre[i + 3] = uint8_t(a);
+        }
+        SDL_UpdateTexture(cached.texture, nullptr, pre.data(), w * 4);
+    } else {
+        SDL_UpdateTexture(cached.texture, nullptr, pixels.data(), w * 4);
+    }
+    cached.version = texture->getVersion();
+    ++m_stats.uploads;
+    return cached.texture;
+}
+
+void SdlRenderer::flush() {
+    if (m_indices.empty()) return;
+    if (m_batchTexture) {
+        SDL_SetTextureBlendMode(m_batchTexture, m_batchBlend);
+    } else {
+        SDL_SetRenderDrawBlendMode(m_renderer, m_batchBlend);
+    }
+    SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), int(m_vertices.size()), m_indices.data(),
+                       int(m_indices.size()));
+    ++m_stats.calls;
+    m_vertices.clear();
+    m_indices.clear();
+}
+
+void SdlRenderer::drawQuads(const stage::DrawList& list, size_t begin, size_t end, int outW, int outH) {
+    ExactFit fit(list.designSize(), {float(outW), float(outH)});
+    const std::vector<stage::DrawQuad>& quads = list.quads();
+    for (size_t i = begin; i < end && i < quads.size(); ++i) {
+        const stage::DrawQuad& q = quads[i];
+        if (q.color.a == 0) continue;
+        SDL_Texture* texture = m_white;
+        if (q.texture) {
+            texture = textureFor(q.texture);
+            if (!texture) continue;
+        }
+        SDL_BlendMode blend = blendFor(q.blend);
+        if (texture != m_batchTexture || blend != m_batchBlend) {
+            flush();
+            m_batchTexture = texture;
+            m_batchBlend = blend;
+        }
+        SDL_Color color = vertexColor(q.color);
+        auto emit = [&](const ClipVertex* poly, int n) {
+            int base = int(m_vertices.size());
+            for (int k = 0; k < n; ++k) {
+                stage::Vec2 p = fit.designToWindow(poly[k].pos);
+                m_vertices.push_back({{p.x, p.y}, color, {poly[k].uv.x, poly[k].uv.y}});
+            }
+            for (int k = 1; k + 1 < n; ++k) {
+                m_indices.push_back(base);
+                m_indices.push_back(base + k);
+                m_indices.push_back(base + k + 1);
+            }
+        };
+        // (bottom-left, bottom-right, top-left) and (bottom-right, top-right, top-left).
+        if (!q.clipped) {
+            int base = int(m_vertices.size());
+            for (int c = 0; c < 4; ++c) {
+                stage::Vec2 p = fit.designToWindow(q.corners[c]);
+                m_vertices.push_back({{p.x, p.y}, color, {q.uv[c].x, q.uv[c].y}});
+            }
+            for (int k : {0, 1, 2, 1, 3, 2}) m_indices.push_back(base + k);
+            ++m_stats.quads;
+            continue;
+        }
+        const int triangles[2][3] = {{0, 1, 2}, {1, 3, 2}};
+        for (const auto& tri : triangles) {
+            ClipVertex poly[kMaxClipped];
+            for (int k = 0; k < 3; ++k) poly[k] = {q.corners[tri[k]], q.uv[tri[k]]};
+            int n = clipToRect(poly, 3, q.clip);
+            if (n >= 3) emit(poly, n);
+        }
+        ++m_stats.quads;
+    }
+    flush();
+}
+
+void SdlRenderer::drawVeil(stage::Color3B color, float alpha, int outW, int outH) {
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    if (alpha <= 0) return;
+    stage::Color4B c{color.r, color.g, color.b, uint8_t(std::lround(alpha * 255))};
+    SDL_Color v = vertexColor(c);
+    float w = float(outW), h = float(outH);
+    SDL_Vertex quad[4] = {{{0, h}, v, {0, 0}}, {{w, h}, v, {1, 0}}, {{0, 0}, v, {0, 1}}, {{w, 0}, v, {1, 1}}};
+    const int order[6] = {0, 1, 2, 1, 3, 2};
+    SDL_SetTextureBlendMode(m_white, m_normal);
+    SDL_RenderGeometry(m_renderer, m_white, quad, 4, order, 6);
+    ++m_stats.calls;
+}
+
+void SdlRenderer::drawRadialWipe(const stage::DrawList& list, int outW, int outH) {
+    const stage::DrawTransition& t = list.transition();
+    drawQuads(list, 0, t.incomingStart, outW, outH);
+    float sweep = std::clamp(t.progress, 0.0f, 1.0f);
+    if (sweep <= 0) return;
+
+    if (!m_wipeTarget || m_wipeW != outW || m_wipeH != outH) {
+        if (m_wipeTarget) SDL_DestroyTexture(m_wipeTarget);
+        m_wipeTarget = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW, outH);
+        m_wipeW = outW;
+        m_wipeH = outH;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    if (!m_wipeTarget || SDL_SetRenderTarget(m_renderer, m_wipeTarget) != 0) {
+        // No render targets: the incoming scene simply appears whole.
+        if (previous) SDL_SetRenderTarget(m_renderer, previous);
+        drawQuads(list, t.incomingStart, list.size(), outW, outH);
+        return;
+    }
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_renderer);
+    drawQuads(list, t.incomingStart, list.size(), outW, outH);
+    SDL_SetRenderTarget(m_renderer, previous);
+
+    // A fan from the centre, from 12 o'clock clockwise. Its outer points lie
+    // on the frame's edge, with the corners inside the sweep added, so the
+    // texture (the incoming frame, 1:1) is only ever read inside 0..1.
+    float w = float(outW), h = float(outH), cx = w / 2, cy = h / 2;
+    float end = float(2 * M_PI) * sweep;
+    auto clockAngle = [&](float x, float y) {
+        float a = std::atan2(x - cx, cy - y);
+        return a < 0 ? a + float(2 * M_PI) : a;
+    };
+    std::vector<float> angles = {0};
+    for (stage::Vec2 corner : {stage::Vec2{w, 0}, stage::Vec2{w, h}, stage::Vec2{0, h}, stage::Vec2{0, 0}}) {
+        float a = clockAngle(corner.x, corner.y);
+        if (a > 0 && a < end) angles.push_back(a);
+    }
+    angles.push_back(end);
+    auto edgePoint = [&](float a) {
+        float dx = std::sin(a), dy = -std::cos(a);
+        float t = std::min(std::fabs(dx) > 1e-6f ? cx / std::fabs(dx) : 1e30f,
+                           std::fabs(dy) > 1e-6f ? cy / std::fabs(dy) : 1e30f);
+        return stage::Vec2{std::clamp(cx + dx * t, 0.0f, w), std::clamp(cy + dy * t, 0.0f, h)};
+    };
+    SDL_Color white = {255, 255, 255, 255};
+    std::vector<SDL_Vertex> fan;
+    std::vector<int> indices;
+    fan.push_back({{cx, cy}, white, {0.5f, 0.5f}});
+    for (size_t i = 0; i < angles.size(); ++i) {
+        stage::Vec2 p = edgePoint(angles[i]);
+        fan.push_back({{p.x, p.y}, white, {p.x / w, p.y / h}});
+        if (i > 0) {
+            indices.push_back(0);
+            indices.push_back(int(i));
+            indices.push_back(int(i) + 1);
+        }
+    }
+    SDL_SetTextureBlendMode(m_wipeTarget, m_normal);
+    SDL_RenderGeometry(m_renderer, m_wipeTarget, fan.data(), int(fan.size()), indices.data(), int(indices.size()));
+    ++m_stats.calls;
+}
+
+void SdlRenderer::dropUnusedTextures() {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (m_frame - it->second.lastUsed > kKeepUnusedFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::render(const stage::DrawList& list) {
+    ++m_frame;
+    m_stats = {};
+    int outW = 0, outH = 0;
+    outputSize(&outW, &outH);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    if (outW <= 0 || outH <= 0) return;
+
+    const stage::DrawTransition& t = list.transition();
+    size_t split = std::min(t.incomingStart, list.size());
+    switch (t.kind) {
+        case stage::DrawTransition::Kind::None:
+            drawQuads(list, 0, list.size(), outW, outH);
+            break;
+        case stage::DrawTransition::Kind::Fade:
+            if (t.progress < 0.5f) {
+                drawQuads(list, 0, split, outW, outH);
+                drawVeil(t.color, t.progress * 2, outW, outH);
+            } else {
+                drawQuads(list, split, list.size(), outW, outH);
+                drawVeil(t.color, (1 - t.progress) * 2, outW, outH);
+            }
+            break;
+        case stage::DrawTransition::Kind::RadialWipe:
+            drawRadialWipe(list, outW, outH);
+            break;
+    }
+    if (m_frame % 60 == 0) dropUnusedTextures();
+}
+
+}  // namespace desktop

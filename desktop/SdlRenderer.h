@@ -1,0 +1,77 @@
+#pragma once
+#include <SDL.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+namespace desktop {
+
+// Draws the engine's draw list with SDL_RenderGeometry into the renderer's
+// current target (window or texture), stretched with the exact-fit policy.
+//
+// Textures are uploaded premultiplied where the renderer takes custom blend
+// modes (OpenGL, GLES2), so that linear filtering never darkens the edges of
+// straight-alpha art; SDL's software renderer gets straight alpha instead.
+// Consecutive quads that share texture, blend and clip go in one call.
+class SdlRenderer : public stage::Renderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears the current target to black and draws the frame, transitions included.
+    void render(const stage::DrawList& list) override;
+
+    SDL_Renderer* sdl() const { return m_renderer; }
+    std::string name() const;
+    bool premultiplied() const { return m_premultiplied; }
+
+    struct Stats {
+        int quads = 0;
+        int calls = 0;    // SDL_RenderGeometry calls of the last frame
+        int uploads = 0;  // texture uploads of the last frame
+    };
+    const Stats& lastFrame() const { return m_stats; }
+
+private:
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        unsigned version = 0;
+        int width = 0, height = 0;
+        unsigned long lastUsed = 0;
+    };
+
+    // Output size of the current target in pixels.
+    void outputSize(int* w, int* h) const;
+    void drawQuads(const stage::DrawList& list, size_t begin, size_t end, int outW, int outH);
+    void drawVeil(stage::Color3B color, float alpha, int outW, int outH);
+    void drawRadialWipe(const stage::DrawList& list, int outW, int outH);
+    void flush();
+    SDL_Texture* textureFor(const stage::Texture2D* texture);
+    SDL_BlendMode blendFor(stage::BlendMode mode) const;
+    SDL_Color vertexColor(stage::Color4B c) const;
+    void dropUnusedTextures();
+
+    SDL_Renderer* m_renderer;
+    bool m_premultiplied = false;
+    SDL_BlendMode m_normal = SDL_BLENDMODE_BLEND;
+    SDL_BlendMode m_additive = SDL_BLENDMODE_ADD;
+    std::unordered_map<unsigned, CachedTexture> m_textures;
+    SDL_Texture* m_white = nullptr;  // solid quads are drawn with it, like every other
+    SDL_Texture* m_wipeTarget = nullptr;
+    int m_wipeW = 0, m_wipeH = 0;
+    unsigned long m_frame = 0;
+    Stats m_stats;
+
+    // The batch being gathered.
+    std::vector<SDL_Vertex> m_vertices;
+    std::vector<int> m_indices;
+    SDL_Texture* m_batchTexture = nullptr;
+    SDL_BlendMode m_batchBlend = SDL_BLENDMODE_BLEND;
+};
+
+}  // namespace desktop
