@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 
 #include "engine/core/EventLog.h"
 #include "engine/core/Random.h"
@@ -100,7 +101,14 @@ void ParticleSystem::loadTextureFromConfig() {
         texture = TextureCache::instance().addImage(m_config.textureFileName);
     if ((!texture || texture->isEmpty()) && !m_config.textureImageData.empty())
         texture = particleTextureFromEmbeddedData(m_config.textureImageData, m_file);
-    if (!texture || texture->isEmpty()) texture = softDotTexture();
+    if (!texture || texture->isEmpty()) {
+        // Said once per emitter file: scenes make the same system again and again.
+        static std::set<std::string> reported;
+        if (reported.insert(m_file).second)
+            logError("particle image missing",
+                     m_file + ": \"" + m_config.textureFileName + "\", drawing soft dots");
+        texture = softDotTexture();
+    }
     setTexture(texture);
 }
 

@@ -35,8 +35,10 @@ public:
     const std::string& getFile() const { return m_file; }
     const ParticleSystemConfig& getConfig() const { return m_config; }
 
+    static constexpr float kDurationInfinity = -1;
+
     // These change the particles emitted from now on.
-    void setDuration(float seconds) { m_config.duration = seconds < 0 ? -1 : seconds; }  // -1: endless
+    void setDuration(float seconds) { m_config.duration = seconds < 0 ? kDurationInfinity : seconds; }
     float getDuration() const { return m_config.duration; }
     void setStartSize(float size) { m_config.startSize = size; }
     float getStartSize() const { return m_config.startSize; }

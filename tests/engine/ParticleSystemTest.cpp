@@ -94,7 +94,11 @@ TEST_F(ParticleSystemTest, ReadsTheEmitterKeysOfItsPlist) {
     EXPECT_FLOAT_EQ(swirl->getConfig().maxRadius, 100);
     EXPECT_FLOAT_EQ(swirl->getConfig().minRadius, 20);
     EXPECT_EQ(swirl->getBlendMode(), BlendMode::Normal);
-    EXPECT_EQ(errorCount(), 0u);
+    // Both images are missing: said (at most) once per file, however many systems are made.
+    size_t said = errorCount();
+    EXPECT_LE(said, 2u);
+    ParticleSystem::create("Sparkle.plist");
+    EXPECT_EQ(errorCount(), said);
 }
 
 TEST_F(ParticleSystemTest, EmitsAtItsRateAndStopsEmittingAfterItsDuration) {
