@@ -39,7 +39,15 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->retain();
     listener->m_node = node;
     listener->m_registered = true;
+    // Like timers and actions: a node whose listeners are frozen freezes the
+    // new one too; a node without listeners gives it a live start.
     listener->m_paused = false;
+    for (const EventListener* other : m_listeners) {
+        if (other->m_node == node) {
+            listener->m_paused = other->m_paused;
+            break;
+        }
+    }
     m_listeners.push_back(listener);
 }
 

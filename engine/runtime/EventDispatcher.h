@@ -34,7 +34,8 @@ public:
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(const Node* node, bool recursive = false);
     void removeAllEventListeners();
-    // Freezes the node's listeners that exist now; listeners added later hear normally.
+    // Freezes the node's listeners that exist now. A listener added later to a
+    // node with frozen listeners is frozen too; on a node with none it hears.
     void pauseEventListenersForTarget(const Node* node, bool recursive = false);
     void resumeEventListenersForTarget(const Node* node, bool recursive = false);
     size_t listenerCount(const Node* node) const;

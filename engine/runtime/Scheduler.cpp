@@ -80,11 +80,24 @@ Scheduler::Timer* Scheduler::findTimer(const std::string& key, const void* targe
 void Scheduler::schedule(Callback fn, const void* target, const std::string& key, float interval,
                          unsigned repeat, float delay, bool paused) {
     if (!fn) return;
+    // A target that holds timers or an update keeps its pause state for new
+    // ones; a target that holds none takes what the caller says.
+    for (const auto& other : m_timers) {
+        if (other->target == target && !other->cancelled) {
+            paused = other->paused;
+            break;
+        }
+    }
+    for (const auto& u : m_updates) {
+        if (u.target == target && !u.dead) {
+            paused = u.paused;
+            break;
+        }
+    }
     Timer* t = findTimer(key, target);
     if (t) {
-        bool wasFrozen = t->paused && !t->cancelled;
         t->restart(std::move(fn), interval, repeat, delay);
-        t->paused = wasFrozen || paused;
+        t->paused = paused;
     } else {
         auto timer = std::make_unique<Timer>();
         timer->target = target;
@@ -132,6 +145,12 @@ void Scheduler::unscheduleAll() {
 void Scheduler::scheduleUpdate(Node* target, bool paused) {
     for (auto& u : m_updates) {
         if (u.target == target && !u.dead) return;
+    }
+    for (const auto& t : m_timers) {
+        if (t->target == target && !t->cancelled) {
+            paused = t->paused;
+            break;
+        }
     }
     m_updates.push_back({target, paused, false, m_tick});
 }

@@ -47,8 +47,11 @@ public:
     void unscheduleUpdate(const Node* target);
     bool isUpdateScheduled(const Node* target) const;
 
-    // Freezes what the target has now (timers keep their remaining time);
-    // timers scheduled later are not frozen. Resuming thaws all of the target's.
+    // Freezes what the target has now (timers keep their remaining time).
+    // Resuming thaws all of the target's. New timers and updates join the
+    // target's state while it holds any (frozen with the frozen ones); on a
+    // target that holds none they take the `paused` argument, so a frozen node
+    // without timers still runs what it is given later (as actions do).
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);
     // True when the target has timers or an update and all of them are frozen.

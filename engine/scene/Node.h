@@ -143,8 +143,11 @@ public:
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
 
-    // Freezes the node's own timers, actions and listeners as they are now;
-    // resume() restores them with their remaining times.
+    // Freezes the node's own timers, actions and listeners as they are now
+    // (not its children's); resume() restores them with their remaining
+    // times. What is added later to a node that held none of that kind runs
+    // normally; what is added to a node with frozen ones of that kind waits
+    // for resume() with them. Pausing twice is harmless.
     virtual void pause();
     virtual void resume();
     bool isPaused() const { return m_paused; }

@@ -234,3 +234,23 @@ TEST_F(Scheduling, DirectorPauseStopsTimersUntilResume) {
     runFrames(5);
     EXPECT_EQ(fired, 5);
 }
+
+TEST_F(Scheduling, FrozenNodeWithoutTimersRunsTimersGivenLater) {
+    node->pause();
+    int fired = 0;
+    node->scheduleOnce([&](float) { ++fired; }, "later", 0.4f);
+    advance(0.4f);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(Scheduling, TimerAddedBesideFrozenTimersWaitsForResume) {
+    int fired = 0;
+    node->scheduleOnce([&](float) { ++fired; }, "frozen", 5);
+    node->pause();
+    node->scheduleOnce([&](float) { ++fired; }, "joins", 0.1f);
+    advance(1);
+    EXPECT_EQ(fired, 0);
+    node->resume();
+    advance(0.1f);
+    EXPECT_EQ(fired, 1);
+}
