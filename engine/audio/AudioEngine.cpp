@@ -25,7 +25,9 @@ AudioEngine& AudioEngine::instance() {
 
 AudioEngine::AudioEngine() : m_backend(std::make_unique<RecordingAudioBackend>()) {}
 
-float AudioEngine::clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float AudioEngine::clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 std::string AudioEngine::resolve(const std::string& file) {
     std::string path = FileUtils::instance().fullPathForFilename(file);
@@ -63,7 +65,9 @@ void AudioEngine::resumeBackgroundMusic() {
     m_backend->resumeMusic();
 }
 
-bool AudioEngine::isBackgroundMusicPlaying() const { return m_backend->isMusicPlaying(); }
+bool AudioEngine::isBackgroundMusicPlaying() const {
+    return m_backend->isMusicPlaying();
+}
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     m_musicVolume = clamp01(volume);
@@ -101,7 +105,8 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
 
     forgetEnded();
     gain = clamp01(gain);
-    int handle = m_backend->playEffect(path, loop, pitch, std::clamp(pan, -1.0f, 1.0f), gain * m_effectsVolume);
+    int handle =
+        m_backend->playEffect(path, loop, pitch, std::clamp(pan, -1.0f, 1.0f), gain * m_effectsVolume);
     if (handle < 0) return id;
     // A handle the backend hands out again belongs to the new effect only.
     for (auto it = m_effects.begin(); it != m_effects.end();) {
@@ -174,7 +179,9 @@ void AudioEngine::setEffectsVolume(float volume) {
     for (auto& [id, e] : m_effects) m_backend->setEffectVolume(e.handle, e.gain * m_effectsVolume);
 }
 
-bool AudioEngine::isEffectPlaying(unsigned id) const { return const_cast<AudioEngine*>(this)->live(id) != nullptr; }
+bool AudioEngine::isEffectPlaying(unsigned id) const {
+    return const_cast<AudioEngine*>(this)->live(id) != nullptr;
+}
 
 bool AudioEngine::isEffectPaused(unsigned id) const {
     const Effect* e = const_cast<AudioEngine*>(this)->live(id);
@@ -198,7 +205,9 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     m_backend->setMusicVolume(m_musicVolume);
 }
 
-RecordingAudioBackend* AudioEngine::recording() { return dynamic_cast<RecordingAudioBackend*>(m_backend.get()); }
+RecordingAudioBackend* AudioEngine::recording() {
+    return dynamic_cast<RecordingAudioBackend*>(m_backend.get());
+}
 
 void AudioEngine::resetForTests(std::unique_ptr<AudioBackend> backend) {
     AudioEngine& a = instance();

@@ -16,11 +16,16 @@ void RecordingAudioBackend::pauseMusic() {
     if (m_music.playing) m_music.paused = true;
 }
 
-void RecordingAudioBackend::resumeMusic() { m_music.paused = false; }
+void RecordingAudioBackend::resumeMusic() {
+    m_music.paused = false;
+}
 
-void RecordingAudioBackend::setMusicVolume(float volume) { m_music.volume = volume; }
+void RecordingAudioBackend::setMusicVolume(float volume) {
+    m_music.volume = volume;
+}
 
-int RecordingAudioBackend::playEffect(const std::string& path, bool loop, float pitch, float pan, float volume) {
+int RecordingAudioBackend::playEffect(const std::string& path, bool loop, float pitch, float pan,
+                                      float volume) {
     Effect e;
     e.handle = int(m_effects.size());
     e.path = path;

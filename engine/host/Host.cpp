@@ -49,15 +49,21 @@ void Host::openURL(const std::string& url) {
     state().backend->openURL(url);
 }
 
-void Host::setLogTag(const std::string& className, const std::string& tag) { state().logTags[className] = tag; }
+void Host::setLogTag(const std::string& className, const std::string& tag) {
+    state().logTags[className] = tag;
+}
 
 void Host::setBackend(std::unique_ptr<HostBackend> backend) {
     state().backend = backend ? std::move(backend) : std::make_unique<RecordingHostBackend>();
 }
 
-HostBackend& Host::backend() { return *state().backend; }
+HostBackend& Host::backend() {
+    return *state().backend;
+}
 
-RecordingHostBackend* Host::recording() { return dynamic_cast<RecordingHostBackend*>(state().backend.get()); }
+RecordingHostBackend* Host::recording() {
+    return dynamic_cast<RecordingHostBackend*>(state().backend.get());
+}
 
 void Host::resetForTests() {
     state().logTags.clear();

@@ -37,8 +37,8 @@ public:
     static void resetForTests();
 
 private:
-    static bool call(const std::string& className, const std::string& methodName, const std::string& signature,
-                     const std::string* argument);
+    static bool call(const std::string& className, const std::string& methodName,
+                     const std::string& signature, const std::string* argument);
 };
 
 }  // namespace stage

@@ -39,7 +39,9 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         m_searchPaths.push_back(p);
 }
 
-bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool FileUtils::isAbsolutePath(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return {};
@@ -52,7 +54,9 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return {};
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !fullPathForFilename(filename).empty();
+}
 
 bool FileUtils::readFile(const std::string& filename, std::string& out) const {
     out.clear();
@@ -93,7 +97,9 @@ std::string FileUtils::getWritablePath() const {
     return "./";
 }
 
-void FileUtils::setWritablePath(const std::string& path) { m_writablePath = withSlash(path); }
+void FileUtils::setWritablePath(const std::string& path) {
+    m_writablePath = withSlash(path);
+}
 
 void FileUtils::resetForTests() {
     m_searchPaths.clear();

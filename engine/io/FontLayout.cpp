@@ -187,7 +187,8 @@ private:
         bool ok = true;
 
         FT_Glyph fill = nullptr;
-        if (FT_Glyph_Copy(shape, &fill) == 0 && FT_Glyph_To_Bitmap(&fill, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+        if (FT_Glyph_Copy(shape, &fill) == 0 &&
+            FT_Glyph_To_Bitmap(&fill, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
             auto* bmp = reinterpret_cast<FT_BitmapGlyph>(fill);
             g.left = float(bmp->left);
             g.top = float(bmp->top);
@@ -198,9 +199,11 @@ private:
         if (key.outline26_6 > 0 && shape->format == FT_GLYPH_FORMAT_OUTLINE) {
             FT_Stroker stroker = nullptr;
             if (FT_Stroker_New(m_ft, &stroker) == 0) {
-                FT_Stroker_Set(stroker, key.outline26_6, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+                FT_Stroker_Set(stroker, key.outline26_6, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
+                               0);
                 FT_Glyph border = nullptr;
-                if (FT_Glyph_Copy(shape, &border) == 0 && FT_Glyph_StrokeBorder(&border, stroker, 0, 1) == 0 &&
+                if (FT_Glyph_Copy(shape, &border) == 0 &&
+                    FT_Glyph_StrokeBorder(&border, stroker, 0, 1) == 0 &&
                     FT_Glyph_To_Bitmap(&border, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
                     auto* bmp = reinterpret_cast<FT_BitmapGlyph>(border);
                     g.outlineLeft = float(bmp->left);
@@ -282,7 +285,9 @@ struct Line {
     float width = 0;  // without trailing blanks
 };
 
-bool isBlank(char32_t c) { return c == ' ' || c == '\t'; }
+bool isBlank(char32_t c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
@@ -341,7 +346,8 @@ TextLayout FontLayout::layout(const std::string& utf8Text, const TextStyle& styl
             x = prev.x + prev.glyph->advance;
             if (kerning) {
                 FT_Vector k;
-                if (FT_Get_Kerning(face, prev.index, index, FT_KERNING_DEFAULT, &k) == 0) x += float(k.x) / 64.0f;
+                if (FT_Get_Kerning(face, prev.index, index, FT_KERNING_DEFAULT, &k) == 0)
+                    x += float(k.x) / 64.0f;
             }
         }
         if (wrapWidth > 0 && !isBlank(cp) && !line->glyphs.empty() && x + g.advance > wrapWidth) {
@@ -376,7 +382,8 @@ TextLayout FontLayout::layout(const std::string& utf8Text, const TextStyle& styl
     for (const Line& l : lines) textWidth = std::max(textWidth, l.width);
     const float blockHeight = empty ? 0 : lineHeight * float(lines.size());
 
-    Size content(empty ? 0 : std::ceil(textWidth) + 2 * outline, empty ? 0 : std::ceil(blockHeight) + 2 * outline);
+    Size content(empty ? 0 : std::ceil(textWidth) + 2 * outline,
+                 empty ? 0 : std::ceil(blockHeight) + 2 * outline);
     if (dims.width > 0) content.width = dims.width;
     if (dims.height > 0) content.height = dims.height;
     result.contentSize = content;
@@ -406,9 +413,10 @@ TextLayout FontLayout::layout(const std::string& utf8Text, const TextStyle& styl
             const float penX = std::round(x0 + p.x);
             const float penY = std::round(baseline);
             if (g.outlineRect.size.width > 0)
-                result.quads.push_back({Rect(penX + g.outlineLeft, penY + g.outlineTop - g.outlineRect.size.height,
-                                             g.outlineRect.size.width, g.outlineRect.size.height),
-                                        g.outlineRect, true});
+                result.quads.push_back(
+                    {Rect(penX + g.outlineLeft, penY + g.outlineTop - g.outlineRect.size.height,
+                          g.outlineRect.size.width, g.outlineRect.size.height),
+                     g.outlineRect, true});
             if (g.rect.size.width > 0)
                 fills.push_back({Rect(penX + g.left, penY + g.top - g.rect.size.height, g.rect.size.width,
                                       g.rect.size.height),
@@ -419,7 +427,9 @@ TextLayout FontLayout::layout(const std::string& utf8Text, const TextStyle& styl
     return result;
 }
 
-Texture2D* FontLayout::atlas() { return FontLibrary::instance().atlas(); }
+Texture2D* FontLayout::atlas() {
+    return FontLibrary::instance().atlas();
+}
 
 void FontLayout::uvFor(const GlyphQuad& quad, Vec2 uv[4]) {
     const Texture2D* a = atlas();
@@ -433,6 +443,8 @@ void FontLayout::uvFor(const GlyphQuad& quad, Vec2 uv[4]) {
     uv[3] = {u1, vTop};
 }
 
-void FontLayout::resetForTests() { FontLibrary::instance().reset(); }
+void FontLayout::resetForTests() {
+    FontLibrary::instance().reset();
+}
 
 }  // namespace stage

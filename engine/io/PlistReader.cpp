@@ -108,7 +108,8 @@ Value parseNode(const pugi::xml_node& node, int depth) {
 Value parseOrThrow(const std::string& data) {
     if (data.rfind("bplist", 0) == 0) throw PlistError("binary property lists are not read");
     pugi::xml_document doc;
-    pugi::xml_parse_result r = doc.load_buffer(data.data(), data.size(), pugi::parse_default, pugi::encoding_utf8);
+    pugi::xml_parse_result r = doc.load_buffer(
+        data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
     if (!r) throw PlistError(std::string("not well-formed XML (") + r.description() + ")");
     pugi::xml_node root = doc.document_element();
     if (!root) throw PlistError("no root element");
@@ -210,7 +211,8 @@ bool parseSize(const std::string& text, Size& out) {
 bool parseRect(const std::string& text, Rect& out) {
     Cursor c{text};
     float x, y, w, h;
-    if (!(c.take('{') && c.pair(x, y) && c.take(',') && c.pair(w, h) && c.take('}') && c.atEnd())) return false;
+    if (!(c.take('{') && c.pair(x, y) && c.take(',') && c.pair(w, h) && c.take('}') && c.atEnd()))
+        return false;
     out = Rect(x, y, w, h);
     return true;
 }

@@ -11,7 +11,9 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
-TextureCache::~TextureCache() { removeAll(); }
+TextureCache::~TextureCache() {
+    removeAll();
+}
 
 // Found files are cached by where they are, so two names for one file share
 // it. Missing ones are cached by name, which keeps their log line to one and
@@ -30,7 +32,8 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     if (key.rfind("missing:", 0) == 0) {
         t->m_path = file;
         t->m_loaded = true;
-        logError("image " + (file.empty() ? std::string("(no name)") : file), "not found; using an empty image");
+        logError("image " + (file.empty() ? std::string("(no name)") : file),
+                 "not found; using an empty image");
     } else {
         t->m_path = key;
         std::string why;

@@ -67,7 +67,9 @@ UserDefault& UserDefault::instance() {
     return store;
 }
 
-UserDefault::~UserDefault() { close(); }
+UserDefault::~UserDefault() {
+    close();
+}
 
 void UserDefault::setStorePath(const std::string& path) {
     UserDefault& store = instance();
@@ -103,7 +105,8 @@ bool UserDefault::ensureOpen() {
 
 UserDefault::Health UserDefault::openFile() {
     makeParentFolders(m_path);
-    if (sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         return Health::Unavailable;
@@ -134,7 +137,8 @@ UserDefault::Health UserDefault::checkHealth() {
         const unsigned char* text = sqlite3_column_text(check.get(), 0);
         if (!text || std::strcmp(reinterpret_cast<const char*>(text), "ok") != 0) return Health::Corrupt;
     }
-    if (!exec("CREATE TABLE IF NOT EXISTS store (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
+    if (!exec(
+            "CREATE TABLE IF NOT EXISTS store (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
         return verdict(sqlite3_errcode(m_db));
     Statement probe(m_db, "SELECT kind, value FROM store WHERE key = ?1");
     return probe ? Health::Ok : Health::Corrupt;
@@ -147,13 +151,15 @@ void UserDefault::setAside() {
         if (!fileExists(aside)) break;
     }
     if (std::rename(m_path.c_str(), aside.c_str()) != 0) {
-        logError("key-value store " + m_path, std::string("unreadable and cannot be set aside: ") + std::strerror(errno));
+        logError("key-value store " + m_path,
+                 std::string("unreadable and cannot be set aside: ") + std::strerror(errno));
         return;
     }
     // A journal left beside the bad file belongs to it, not to the fresh store.
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         if (fileExists(m_path + suffix)) std::rename((m_path + suffix).c_str(), (aside + suffix).c_str());
-    logError("key-value store " + m_path, "not a readable store; kept as " + aside + ", starting a fresh one");
+    logError("key-value store " + m_path,
+             "not a readable store; kept as " + aside + ", starting a fresh one");
 }
 
 void UserDefault::openInMemory() {
@@ -174,7 +180,8 @@ bool UserDefault::read(const std::string& key, Stored& out) {
     out.i = sqlite3_column_int64(q.get(), 1);
     out.f = sqlite3_column_double(q.get(), 1);
     const unsigned char* text = sqlite3_column_text(q.get(), 1);
-    out.s = text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(q.get(), 1))) : "";
+    out.s = text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(q.get(), 1)))
+                 : "";
     return true;
 }
 
@@ -198,9 +205,15 @@ void UserDefault::write(const std::string& key, Kind kind, long long i, double f
     sqlite3_bind_int(w.get(), 2, int(kind));
     switch (kind) {
         case Kind::Bool:
-        case Kind::Integer: sqlite3_bind_int64(w.get(), 3, i); break;
-        case Kind::Float: sqlite3_bind_double(w.get(), 3, f); break;
-        case Kind::String: sqlite3_bind_text(w.get(), 3, s.data(), int(s.size()), SQLITE_TRANSIENT); break;
+        case Kind::Integer:
+            sqlite3_bind_int64(w.get(), 3, i);
+            break;
+        case Kind::Float:
+            sqlite3_bind_double(w.get(), 3, f);
+            break;
+        case Kind::String:
+            sqlite3_bind_text(w.get(), 3, s.data(), int(s.size()), SQLITE_TRANSIENT);
+            break;
     }
     if (sqlite3_step(w.get()) != SQLITE_DONE)
         logError("key-value store " + m_path, "cannot write \"" + key + "\": " + sqlite3_errmsg(m_db));
@@ -220,9 +233,12 @@ bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     if (!read(key, v)) return defaultValue;
     switch (v.kind) {
         case Kind::Bool:
-        case Kind::Integer: return v.i != 0;
-        case Kind::Float: return v.f != 0;
-        case Kind::String: return v.s == "true" || std::atof(v.s.c_str()) != 0;
+        case Kind::Integer:
+            return v.i != 0;
+        case Kind::Float:
+            return v.f != 0;
+        case Kind::String:
+            return v.s == "true" || std::atof(v.s.c_str()) != 0;
     }
     return defaultValue;
 }
@@ -232,9 +248,12 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
     if (!read(key, v)) return defaultValue;
     switch (v.kind) {
         case Kind::Bool:
-        case Kind::Integer: return int(v.i);
-        case Kind::Float: return int(v.f);
-        case Kind::String: return std::atoi(v.s.c_str());
+        case Kind::Integer:
+            return int(v.i);
+        case Kind::Float:
+            return int(v.f);
+        case Kind::String:
+            return std::atoi(v.s.c_str());
     }
     return defaultValue;
 }
@@ -244,9 +263,12 @@ float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
     if (!read(key, v)) return defaultValue;
     switch (v.kind) {
         case Kind::Bool:
-        case Kind::Integer: return float(v.i);
-        case Kind::Float: return float(v.f);
-        case Kind::String: return float(std::atof(v.s.c_str()));
+        case Kind::Integer:
+            return float(v.i);
+        case Kind::Float:
+            return float(v.f);
+        case Kind::String:
+            return float(std::atof(v.s.c_str()));
     }
     return defaultValue;
 }
@@ -255,10 +277,14 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     Stored v;
     if (!read(key, v)) return defaultValue;
     switch (v.kind) {
-        case Kind::Bool: return v.i ? "true" : "false";
-        case Kind::Integer: return std::to_string(v.i);
-        case Kind::Float: return formatFloat(v.f);
-        case Kind::String: return v.s;
+        case Kind::Bool:
+            return v.i ? "true" : "false";
+        case Kind::Integer:
+            return std::to_string(v.i);
+        case Kind::Float:
+            return formatFloat(v.f);
+        case Kind::String:
+            return v.s;
     }
     return defaultValue;
 }

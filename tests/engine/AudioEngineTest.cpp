@@ -19,7 +19,8 @@ protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() / ("nuvelorima-audio-" + std::to_string(::getpid()));
         fs::create_directories(m_dir);
-        for (const char* name : {"Tap.mp3", "water pour.mp3", "main screen.mp3", "level screen.mp3", "Yes.mp3"})
+        for (const char* name :
+             {"Tap.mp3", "water pour.mp3", "main screen.mp3", "level screen.mp3", "Yes.mp3"})
             std::ofstream(m_dir / name) << "ID3";
         FileUtils::instance().resetForTests();
         FileUtils::instance().setSearchPaths({m_dir.string()});
@@ -93,7 +94,10 @@ TEST_F(AudioEngineTest, AnOldIdNeverStopsASoundThatReusedItsChannel) {
             m_playing = true;
             return 0;
         }
-        void stopEffect(int) override { m_playing = false; ++stops; }
+        void stopEffect(int) override {
+            m_playing = false;
+            ++stops;
+        }
         bool isEffectPlaying(int) const override { return m_playing; }
         void end() { m_playing = false; }
         bool m_playing = false;

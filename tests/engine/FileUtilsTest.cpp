@@ -34,7 +34,8 @@ protected:
 
 TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
     EXPECT_EQ(files().getStringFromFile("Bg.png"), "real art");
-    EXPECT_EQ(files().fullPathForFilename("Only here.png"), (m_root / "placeholders" / "Only here.png").string());
+    EXPECT_EQ(files().fullPathForFilename("Only here.png"),
+              (m_root / "placeholders" / "Only here.png").string());
     EXPECT_EQ(files().getSearchPaths().front().back(), '/');
 
     files().addSearchPath((m_root / "placeholders").string(), true);

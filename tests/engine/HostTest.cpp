@@ -20,7 +20,8 @@ protected:
 
 TEST_F(HostTest, CallsReachTheHostAndTheEventLog) {
     EXPECT_TRUE(Host::callStaticVoidMethod("AppActivity", "hideMore", "()V"));
-    EXPECT_TRUE(Host::callStaticVoidMethod("Analytics", "sendScreen", "(Ljava/lang/String;)V", "Level Screen"));
+    EXPECT_TRUE(
+        Host::callStaticVoidMethod("Analytics", "sendScreen", "(Ljava/lang/String;)V", "Level Screen"));
     ASSERT_EQ(rec().calls().size(), 2u);
     EXPECT_EQ(rec().calls()[0].className, "AppActivity");
     EXPECT_FALSE(rec().calls()[0].hasArgument);

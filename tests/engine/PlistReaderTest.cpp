@@ -15,9 +15,12 @@ namespace {
 
 const char* kHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
 
-std::string plist(const std::string& body) { return std::string(kHeader) + "<plist version=\"1.0\">" + body + "</plist>"; }
+std::string plist(const std::string& body) {
+    return std::string(kHeader) + "<plist version=\"1.0\">" + body + "</plist>";
+}
 
 std::string deeplyNested(int depth) {
     std::string s;
@@ -80,13 +83,15 @@ TEST_F(PlistReaderTest, ReadsEveryKindOfValueAndNesting) {
     EXPECT_EQ(pointFromString(valueAt(panel, "anchorpoint").asString()), Vec2(0.5f, 0.5f));
     const ValueVector& fixtures = valueAt(panel, "fixtures").asValueVector();
     ASSERT_EQ(fixtures.size(), 1u);
-    const ValueVector& polygon = valueAt(fixtures[0].asValueMap(), "polygons").asValueVector()[0].asValueVector();
+    const ValueVector& polygon =
+        valueAt(fixtures[0].asValueMap(), "polygons").asValueVector()[0].asValueVector();
     ASSERT_EQ(polygon.size(), 2u);
     EXPECT_EQ(pointFromString(polygon[1].asString()), Vec2(3, -2.5f));
 }
 
 TEST_F(PlistReaderTest, MalformedInputGivesAnEmptyMapAndOneLogLine) {
-    const std::string good = plist("<dict><key>a</key><integer>1</integer><key>b</key><string>x</string></dict>");
+    const std::string good =
+        plist("<dict><key>a</key><integer>1</integer><key>b</key><string>x</string></dict>");
     struct Case {
         const char* what;
         std::string data;

@@ -28,8 +28,8 @@ protected:
         m_dir = fs::temp_directory_path() / ("nuvelorima-tex-" + std::to_string(::getpid()));
         fs::create_directories(m_dir);
         // 3 × 2 pixels: red, green, blue / white, black, transparent.
-        const uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0,   0,   255, 255,
-                              255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0,   0};
+        const uint8_t px[] = {255, 0,   0,   255, 0, 255, 0, 255, 0, 0, 255, 255,
+                              255, 255, 255, 255, 0, 0,   0, 255, 0, 0, 0,   0};
         ASSERT_TRUE(stbi_write_png((m_dir / "Tiny.png").c_str(), 3, 2, 4, px, 3 * 4));
         std::ofstream(m_dir / "Broken.png") << "\x89PNG but not really";
         FileUtils::instance().resetForTests();
