@@ -1,18 +1,34 @@
 #include "tests/support/EngineFixture.h"
 
-#include <cmath>
+#include <unistd.h>
 
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Clock.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Random.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
+#include "engine/io/UserDefault.h"
+#include "engine/host/Host.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Scene.h"
 
 using namespace stage;
+
+namespace {
+// Every test gets its own key-value store file, removed afterwards.
+std::filesystem::path testStoreDir() {
+    static unsigned counter = 0;
+    return std::filesystem::temp_directory_path() /
+           ("nuvelorima-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+}
+}  // namespace
 
 void EngineFixture::SetUp() {
     Director::getInstance()->reset();
@@ -23,6 +39,12 @@ void EngineFixture::SetUp() {
     setClockStart(kClockStart);
     FileUtils::instance().resetForTests();
     TextureCache::instance().removeAll();
+    AudioEngine::resetForTests();
+    Host::resetForTests();
+    m_storeDir = testStoreDir();
+    std::filesystem::create_directories(m_storeDir);
+    FileUtils::instance().setWritablePath(m_storeDir.string());
+    UserDefault::setStorePath((m_storeDir / "UserDefault.sqlite").string());
 
     GLView* view = GLView::create("Nuvelorima");
     view->setFrameSize(768, 1024);
@@ -33,6 +55,9 @@ void EngineFixture::SetUp() {
 void EngineFixture::TearDown() {
     Director::getInstance()->reset();
     AutoreleasePool::instance().drain();
+    UserDefault::instance().close();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_storeDir, ignored);
     useSystemClock();
 }
 

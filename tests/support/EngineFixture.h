@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 
 #include "engine/core/Geometry.h"
 #include "engine/runtime/KeyCode.h"
@@ -13,7 +14,9 @@ class Scene;
 
 // Each test gets a fresh engine runtime: no scenes, fresh scheduler, action
 // manager and dispatcher, an empty event log, a 768 × 1024 exact-fit view,
-// random seed 12345 and the local clock fixed at kClockStart.
+// random seed 12345, the local clock fixed at kClockStart, the recording audio
+// and host backends, and a key-value store of its own in a temporary folder
+// (also the writable path), removed after the test.
 class EngineFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -38,4 +41,7 @@ protected:
     // Down at `from`, `steps` moves along the line (one a frame), up at `to`.
     void drag(const stage::Vec2& from, const stage::Vec2& to, int steps = 10, int id = 0);
     void pressKey(stage::KeyCode key = stage::KeyCode::Back);
+
+private:
+    std::filesystem::path m_storeDir;
 };
