@@ -201,8 +201,8 @@ TEST_F(Scheduling, PerFrameUpdateRunsUntilUnscheduled) {
 }
 
 TEST_F(Scheduling, RemovedNodeNeverCallsBack) {
-    Counter* c = Counter::create();
-    scene->addChild(c);
+    RefPtr<Counter> c(Counter::create());
+    scene->addChild(c.get());
     c->scheduleUpdate();
     int fired = 0;
     c->schedule([&](float) { ++fired; }, "t", 0);
