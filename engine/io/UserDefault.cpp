@@ -34,8 +34,7 @@ std::string formatFloat(double v) {
     return buf;
 }
 
-// Statements are prepared per call: the store is written a few hundred times
-// at most per scene, and this keeps no statement alive across a close.
+// A statement used once (checks at open).
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) {
@@ -80,8 +79,30 @@ void UserDefault::setStorePath(const std::string& path) {
 void UserDefault::close() {
     if (!m_db) return;
     flush();
+    finalizeStatements();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+}
+
+// The three statements of everyday use are prepared once per open file: the
+// weekly screen reads some three hundred keys while it is built.
+sqlite3_stmt* UserDefault::prepared(sqlite3_stmt*& slot, const char* sql) {
+    if (!slot && sqlite3_prepare_v2(m_db, sql, -1, &slot, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(slot);
+        slot = nullptr;
+    }
+    if (slot) {
+        sqlite3_reset(slot);
+        sqlite3_clear_bindings(slot);
+    }
+    return slot;
+}
+
+void UserDefault::finalizeStatements() {
+    for (sqlite3_stmt** s : {&m_select, &m_upsert, &m_delete}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
 }
 
 bool UserDefault::exec(const char* sql) {
@@ -172,51 +193,61 @@ void UserDefault::openInMemory() {
 
 bool UserDefault::read(const std::string& key, Stored& out) {
     if (!ensureOpen()) return false;
-    Statement q(m_db, "SELECT kind, value FROM store WHERE key = ?1");
+    // Reads join the open transaction (or start one that the next flush ends):
+    // outside one, SQLite locks and re-reads the file header for every read.
+    beginIfNeeded();
+    sqlite3_stmt* q = prepared(m_select, "SELECT kind, value FROM store WHERE key = ?1");
     if (!q) return false;
-    sqlite3_bind_text(q.get(), 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(q.get()) != SQLITE_ROW) return false;
-    out.kind = static_cast<Kind>(sqlite3_column_int(q.get(), 0));
-    out.i = sqlite3_column_int64(q.get(), 1);
-    out.f = sqlite3_column_double(q.get(), 1);
-    const unsigned char* text = sqlite3_column_text(q.get(), 1);
-    out.s = text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(q.get(), 1)))
-                 : "";
-    return true;
+    sqlite3_bind_text(q, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(q) == SQLITE_ROW;
+    if (found) {
+        out.kind = static_cast<Kind>(sqlite3_column_int(q, 0));
+        out.i = sqlite3_column_int64(q, 1);
+        out.f = sqlite3_column_double(q, 1);
+        const unsigned char* text = sqlite3_column_text(q, 1);
+        out.s =
+            text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(q, 1))) : "";
+    }
+    sqlite3_reset(q);
+    return found;
 }
 
 void UserDefault::write(const std::string& key, Kind kind, long long i, double f, const std::string& s,
                         const std::string& logged) {
     EventLog::instance().append("store", key, logged);
     if (!ensureOpen()) return;
-    if (!m_inTransaction) {
-        if (!exec("BEGIN")) {
-            logError("key-value store " + m_path, std::string("cannot write: ") + sqlite3_errmsg(m_db));
-            return;
-        }
-        m_inTransaction = true;
+    if (!beginIfNeeded()) {
+        logError("key-value store " + m_path, std::string("cannot write: ") + sqlite3_errmsg(m_db));
+        return;
     }
-    Statement w(m_db, "INSERT OR REPLACE INTO store (key, kind, value) VALUES (?1, ?2, ?3)");
+    sqlite3_stmt* w =
+        prepared(m_upsert, "INSERT OR REPLACE INTO store (key, kind, value) VALUES (?1, ?2, ?3)");
     if (!w) {
         logError("key-value store " + m_path, std::string("cannot write: ") + sqlite3_errmsg(m_db));
         return;
     }
-    sqlite3_bind_text(w.get(), 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(w.get(), 2, int(kind));
+    sqlite3_bind_text(w, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(w, 2, int(kind));
     switch (kind) {
         case Kind::Bool:
         case Kind::Integer:
-            sqlite3_bind_int64(w.get(), 3, i);
+            sqlite3_bind_int64(w, 3, i);
             break;
         case Kind::Float:
-            sqlite3_bind_double(w.get(), 3, f);
+            sqlite3_bind_double(w, 3, f);
             break;
         case Kind::String:
-            sqlite3_bind_text(w.get(), 3, s.data(), int(s.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(w, 3, s.data(), int(s.size()), SQLITE_TRANSIENT);
             break;
     }
-    if (sqlite3_step(w.get()) != SQLITE_DONE)
+    if (sqlite3_step(w) != SQLITE_DONE)
         logError("key-value store " + m_path, "cannot write \"" + key + "\": " + sqlite3_errmsg(m_db));
+    sqlite3_reset(w);
+}
+
+bool UserDefault::beginIfNeeded() {
+    if (!m_inTransaction && exec("BEGIN")) m_inTransaction = true;
+    return m_inTransaction;
 }
 
 void UserDefault::flush() {
@@ -313,11 +344,12 @@ bool UserDefault::hasKey(const std::string& key) {
 void UserDefault::deleteValueForKey(const std::string& key) {
     EventLog::instance().append("store", key, "(deleted)");
     if (!ensureOpen()) return;
-    if (!m_inTransaction && exec("BEGIN")) m_inTransaction = true;
-    Statement d(m_db, "DELETE FROM store WHERE key = ?1");
+    beginIfNeeded();
+    sqlite3_stmt* d = prepared(m_delete, "DELETE FROM store WHERE key = ?1");
     if (!d) return;
-    sqlite3_bind_text(d.get(), 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    sqlite3_step(d.get());
+    sqlite3_bind_text(d, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    sqlite3_step(d);
+    sqlite3_reset(d);
 }
 
 }  // namespace stage

@@ -2,6 +2,7 @@
 #include <string>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace stage {
 
@@ -58,8 +59,14 @@ private:
     void write(const std::string& key, Kind kind, long long i, double f, const std::string& s,
                const std::string& logged);
     bool exec(const char* sql);
+    bool beginIfNeeded();
+    sqlite3_stmt* prepared(sqlite3_stmt*& slot, const char* sql);
+    void finalizeStatements();
 
     sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_select = nullptr;
+    sqlite3_stmt* m_upsert = nullptr;
+    sqlite3_stmt* m_delete = nullptr;
     std::string m_path;
     bool m_inTransaction = false;
 };
