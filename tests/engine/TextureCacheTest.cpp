@@ -88,6 +88,20 @@ TEST_F(TextureCacheTest, MissingOrUnreadableImagesAreEmptyWithOneLogLineEach) {
     EXPECT_TRUE(EventLog::instance().contains("error", "image Nowhere.png"));
 }
 
+// Only the header is read at first: a file cut after it still has its size,
+// and its pixels turn out empty (with one log line) when first drawn.
+TEST_F(TextureCacheTest, APngCutAfterItsHeaderKeepsItsSizeButHasNoPixels) {
+    std::ifstream in(m_dir / "Tiny.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(m_dir / "Cut.png", std::ios::binary) << bytes.substr(0, 33);
+    Texture2D* t = TextureCache::instance().addImage("Cut.png");
+    EXPECT_EQ(t->getContentSize(), Size(3, 2));
+    EXPECT_EQ(errorCount(), 0);
+    EXPECT_TRUE(t->pixels().empty());
+    EXPECT_TRUE(t->pixels().empty());
+    EXPECT_EQ(errorCount(), 1);
+}
+
 TEST_F(TextureCacheTest, AFileThatAppearsLaterIsLoaded) {
     const std::string path = (m_dir / "Downloaded.png").string();
     EXPECT_TRUE(TextureCache::instance().addImage(path)->isEmpty());
