@@ -29,6 +29,8 @@ public:
     static SkeletonAnimation* createWithData(std::shared_ptr<const SkeletonData> data);
 
     bool isEmpty() const { return m_skeleton.isEmpty(); }
+    // The skeleton file as given at creation ("Kiroan.json"); replays find bones by it.
+    const std::string& getJsonFile() const { return m_skeleton.getData().file; }
     Skeleton& getSkeleton() { return m_skeleton; }
     AnimationState& getState() { return m_state; }
 

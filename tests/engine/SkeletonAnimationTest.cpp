@@ -151,6 +151,7 @@ TEST_F(SkeletonAnimationTest, MissingFilesGiveAnEmptyNodeThatStillWorksAsANode) 
     SkeletonAnimation* node = SkeletonAnimation::createWithJsonFile("Nowhere.json", "Nowhere.atlas", 1);
     ASSERT_NE(node, nullptr);
     EXPECT_TRUE(node->isEmpty());
+    EXPECT_EQ(node->getJsonFile(), "Nowhere.json");
     EXPECT_EQ(errors(), 1u);
     EXPECT_EQ(node->findBone("Face"), nullptr);
     EXPECT_EQ(node->findSlot("hair/Hair_01"), nullptr);
