@@ -187,7 +187,8 @@ private:
     std::string recent(const std::string& kind) {
         std::vector<std::string> names;
         for (const stage::LogEvent& e : m_driver.events())
-            if (e.kind == kind || (kind == "sound" && e.kind == "music")) names.push_back(e.name);
+            if (e.kind == kind || (kind == "sound" && e.kind == "music"))
+                names.push_back(e.name + (e.detail.empty() ? "" : " " + e.detail));
         if (names.empty()) return " (none at all)";
         std::string out = " (last: ";
         size_t from = names.size() > 5 ? names.size() - 5 : 0;
@@ -207,7 +208,8 @@ private:
 
 bool soundWasStarted(const std::vector<stage::LogEvent>& events, const std::string& file) {
     for (const stage::LogEvent& e : events)
-        if ((e.kind == "sound" || e.kind == "music") && sameFile(e.name, file)) return true;
+        if ((e.kind == "sound" || e.kind == "music") && e.detail.rfind("play", 0) == 0 && sameFile(e.name, file))
+            return true;
     return false;
 }
 

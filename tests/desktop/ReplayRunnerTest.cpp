@@ -139,7 +139,8 @@ TEST(ReplayRunner, AFailedExpectStopsTheRunAndSaysWhatWasFound) {
         {"expect store Flag == 1", 0, ""},
         {"expect played Brush.mp3", 0, ""},
         {"expect played Well done.mp3", 0, ""},
-        {"expect played Splash.mp3", 1, "no sound or music \"Splash.mp3\" started (last: sounds/Brush.mp3"},
+        {"expect played Splash.mp3", 1, "no sound or music \"Splash.mp3\" started (last: sounds/Brush.mp3 play 1"},
+        {"expect played Tap.mp3", 1, "no sound or music \"Tap.mp3\" started"},
         {"expect host sendScreenName", 0, ""},
         {"expect host sendScreenName Level Screen", 0, ""},
         {"expect host showFullAd", 1, "no host call \"showFullAd\""},
@@ -149,8 +150,9 @@ TEST(ReplayRunner, AFailedExpectStopsTheRunAndSaysWhatWasFound) {
     for (const Case& c : cases) {
         FakeDriver d;
         d.store = {{"Tuesday2", "7"}, {"CurrentWeek", "52"}, {"Day", "Tuesday"}, {"Flag", "true"}};
-        d.log = {{1, 0.1, "sound", "sounds/Brush.mp3", "1"},
-                 {2, 0.2, "music", "Well done.mp3", ""},
+        d.log = {{1, 0.1, "sound", "sounds/Brush.mp3", "play 1"},
+                 {2, 0.2, "music", "Well done.mp3", "play loop"},
+                 {2, 0.2, "sound", "Tap.mp3", "stop 2"},
                  {3, 0.3, "host", "sendScreenName", "Level Screen"}};
         ReplayOutcome out = run(d, c.script);
         EXPECT_EQ(out.exitCode, c.exitCode) << c.script << " → " << out.message;

@@ -1,0 +1,44 @@
+#include "desktop/DesktopHostBackend.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/EventLog.h"
+
+extern char** environ;
+
+namespace desktop {
+
+bool spawnDetached(const char* program, const char* argument) {
+    // A child that is never waited for would linger as a zombie; ignoring
+    // SIGCHLD lets the system reap it.
+    signal(SIGCHLD, SIG_IGN);
+    pid_t pid;
+    char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
+    return posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0;
+}
+
+bool DesktopHostBackend::callStaticVoidMethod(const std::string& className, const std::string& methodName,
+                                              const std::string& signature, const std::string* argument) {
+    std::fprintf(stderr, "host: %s.%s%s%s%s\n", className.c_str(), methodName.c_str(), signature.c_str(),
+                 argument ? " " : "", argument ? argument->c_str() : "");
+    return true;
+}
+
+void DesktopHostBackend::openURL(const std::string& url) {
+    // Only web addresses go to the browser; anything else (a file, an option
+    // for xdg-open) is refused.
+    bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    if (!web) {
+        stage::logError("url", "not a web address, not opened: " + url);
+        return;
+    }
+    std::fprintf(stderr, "host: opening %s\n", url.c_str());
+    if (!spawnDetached("xdg-open", url.c_str())) stage::logError("url", "xdg-open could not be started");
+}
+
+}  // namespace desktop

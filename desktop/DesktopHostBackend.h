@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/host/HostBackend.h"
+
+namespace desktop {
+
+// The application around the game on a desktop: there are no adverts or
+// promotion here, so every host call is written to stderr (and, through the
+// engine, to the event log) and accepted. Addresses open in the user's
+// browser through xdg-open, started with an argument vector, never a shell.
+class DesktopHostBackend : public stage::HostBackend {
+public:
+    bool callStaticVoidMethod(const std::string& className, const std::string& methodName,
+                              const std::string& signature, const std::string* argument) override;
+    void openURL(const std::string& url) override;
+};
+
+// Starts `program` with the arguments, without a shell and without waiting.
+// False when it could not be started.
+bool spawnDetached(const char* program, const char* argument);
+
+}  // namespace desktop

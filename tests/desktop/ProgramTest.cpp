@@ -1,0 +1,154 @@
+#include "desktop/Program.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "desktop/OffscreenCanvas.h"
+#include "desktop/SmokeScene.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A headless run of the program's own smoke scene in a fresh folder.
+class ProgramRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("nuvelorima-program-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    int run(const std::string& script, std::vector<std::string> extra = {}) {
+        std::ofstream(m_dir / "t.replay") << script;
+        std::vector<std::string> args = {"--headless",
+                                         "--replay",
+                                         (m_dir / "t.replay").string(),
+                                         "--store",
+                                         (m_dir / "data" / "store.sqlite").string(),
+                                         "--shots",
+                                         (m_dir / "shots").string(),
+                                         "--log",
+                                         (m_dir / "events.jsonl").string(),
+                                         "--seed",
+                                         "1",
+                                         "--now",
+                                         "2026-12-22T09:00:00"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        int code = desktop::runProgram(args, desktop::smokeSceneEntry());
+        m_out = ::testing::internal::GetCapturedStdout();
+        m_err = ::testing::internal::GetCapturedStderr();
+        return code;
+    }
+
+    // RGB of a design point (origin bottom-left) of a 768 × 1024 screenshot.
+    std::array<int, 3> pixel(const std::string& shot, int x, int y) {
+        int w = 0, h = 0, n = 0;
+        unsigned char* data = stbi_load((m_dir / "shots" / shot).string().c_str(), &w, &h, &n, 3);
+        EXPECT_TRUE(data) << shot;
+        if (!data) return {-1, -1, -1};
+        EXPECT_EQ(w, 768);
+        EXPECT_EQ(h, 1024);
+        const unsigned char* p = data + (size_t(h - 1 - y) * size_t(w) + size_t(x)) * 3;
+        std::array<int, 3> rgb = {p[0], p[1], p[2]};
+        stbi_image_free(data);
+        return rgb;
+    }
+
+    fs::path m_dir;
+    std::string m_out, m_err;
+};
+
+}  // namespace
+
+TEST_F(ProgramRun, AReplayWhoseExpectsHoldExitsZeroWithShotsAndALog) {
+    int code = run(
+        "wait 0.5\n"
+        "expect scene SmokeScene\n"
+        "tap 384 300\n"
+        "drag 100 100 600 900 5\n"
+        "rub 384 512 20 10 6\n"
+        "expect played Turn on the tap.mp3\n"
+        "expect store SmokeTaps == 3\n"
+        "expect no popup\n"
+        "shot first.png\n"
+        "open 5\n"
+        "wait 1.2\n"
+        "expect scene SmokeActivity\n"
+        "shot second.png\n");
+    EXPECT_EQ(code, 0) << m_err;
+    EXPECT_NE(m_out.find("every expect held (5)"), std::string::npos) << m_out;
+    // The top-left corner shows each scene's sky: blue first, orange once the wipe is over.
+    EXPECT_EQ(pixel("first.png", 4, 1019), (std::array<int, 3>{120, 190, 255}));
+    EXPECT_EQ(pixel("second.png", 4, 1019), (std::array<int, 3>{255, 200, 120}));
+
+    std::ifstream log(m_dir / "events.jsonl");
+    std::string line;
+    int lines = 0;
+    bool sawScene = false;
+    while (std::getline(log, line)) {
+        nlohmann::json e = nlohmann::json::parse(line);
+        ASSERT_TRUE(e.contains("frame") && e.contains("time") && e.contains("kind")) << line;
+        if (e["kind"] == "scene" && e["name"] == "SmokeActivity") sawScene = true;
+        ++lines;
+    }
+    EXPECT_GT(lines, 5);
+    EXPECT_TRUE(sawScene);
+    EXPECT_TRUE(fs::exists(m_dir / "data" / "store.sqlite"));
+}
+
+TEST_F(ProgramRun, AFailedExpectExitsOneNamingTheLine) {
+    EXPECT_EQ(run("wait 0.1\n\nexpect scene LevelScreen\nexpect scene SmokeScene\n"), 1);
+    EXPECT_NE(m_err.find("t.replay:3: expect scene LevelScreen: failed; found scene SmokeScene"), std::string::npos)
+        << m_err;
+}
+
+TEST_F(ProgramRun, ScriptErrorsExitTwo) {
+    EXPECT_EQ(run("wait 0.1\nhop 1 2\n"), 2);
+    EXPECT_NE(m_err.find("t.replay:2: unknown command \"hop\""), std::string::npos) << m_err;
+    EXPECT_EQ(run("wait 0.1\ntap @Nowhere.png\n"), 2);
+    EXPECT_NE(m_err.find("t.replay:2: tap @Nowhere.png: target not found"), std::string::npos) << m_err;
+    EXPECT_EQ(run("open 99\n"), 2);
+    EXPECT_EQ(run("wait 1\n", {"--assets", (m_dir / "missing").string()}), 2);
+    EXPECT_NE(m_err.find("--assets: no such folder"), std::string::npos) << m_err;
+}
+
+TEST_F(ProgramRun, ArtInTheAssetsFolderComesBeforeThePlaceholdersAndCanBeTapped) {
+    // A plain red picture under the placeholder's name.
+    fs::create_directories(m_dir / "art");
+    std::vector<uint8_t> red(100 * 100 * 4);
+    for (size_t i = 0; i < red.size(); i += 4) red[i] = 255, red[i + 3] = 255;
+    std::string why;
+    ASSERT_TRUE(desktop::writePng((m_dir / "art" / "Splash.png").string(), red, 100, 100, &why)) << why;
+
+    int code = run(
+        "wait 0.1\n"
+        "expect visible @Splash.png\n"
+        "expect hidden @Splash.png#2\n"
+        "shot art.png\n"
+        "tap @Splash.png+0,0\n"
+        "expect store SmokeTaps == 1\n",
+        {"--assets", (m_dir / "art").string()});
+    EXPECT_EQ(code, 0) << m_err;
+    EXPECT_EQ(pixel("art.png", 120, 120), (std::array<int, 3>{255, 0, 0}));
+}
+
+TEST(Program, BadCommandLinesExitTwoAndHelpExitsZero) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(desktop::runProgram({"--window", "huge"}, desktop::smokeSceneEntry()), 2);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("--window wants"), std::string::npos) << err;
+    EXPECT_NE(err.find("Usage: nuvelorima"), std::string::npos) << err;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(desktop::runProgram({"--help"}, desktop::smokeSceneEntry()), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("--replay FILE"), std::string::npos);
+}
