@@ -19,13 +19,6 @@ bool validTrack(int track) {
 }
 }  // namespace
 
-float TrackEntry::getAnimationTime() const {
-    float duration = m_animation->duration;
-    if (duration <= 0) return 0;
-    if (m_loop) return std::fmod(m_trackTime, duration);
-    return std::min(m_trackTime, duration);
-}
-
 const AnimationClip* AnimationState::find(const std::string& name) const {
     const AnimationClip* a = m_skeleton.getData().findAnimation(name);
     if (!a) {
