@@ -54,7 +54,7 @@ std::optional<stage::Vec2> SceneProbe::findBone(const std::string& file, const s
     for (const stage::DrawEntry& e : stage::collectDrawOrder(m_scene, true)) {
         auto* skeleton = dynamic_cast<stage::SkeletonAnimation*>(e.node);
         if (!skeleton || !visibleChain(skeleton) || skeleton->isEmpty()) continue;
-        if (imageFileName(skeleton->getSkeleton().getData().file) != imageFileName(file)) continue;
+        if (imageFileName(skeleton->getJsonFile()) != imageFileName(file)) continue;
         stage::Bone* b = skeleton->findBone(bone);
         if (!b) continue;
         return e.toWorld.apply(stage::Vec2{b->getWorldX(), b->getWorldY()});
