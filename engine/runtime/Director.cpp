@@ -55,12 +55,12 @@ Director::Director()
     m_scheduler->setActionManager(m_actionManager.get());
 }
 
-void Director::tearDownScene(Scene*& scene) {
+void Director::tearDownScene(Scene*& scene, bool exitStarted) {
     if (!scene) return;
     Scene* s = scene;
     scene = nullptr;
     if (s->isRunning()) {
-        s->onExitTransitionDidStart();
+        if (!exitStarted) s->onExitTransitionDidStart();
         s->onExit();
     }
     s->cleanup();
@@ -73,7 +73,7 @@ void Director::reset() {
         m_nextScene->release();
         m_nextScene = nullptr;
     }
-    tearDownScene(m_outgoingScene);
+    tearDownScene(m_outgoingScene, true);
     tearDownScene(m_runningScene);
     m_transition = {};
     m_nextTransition = {};
@@ -192,7 +192,7 @@ void Director::finishTransition() {
     Transition::Kind kind = m_transition.kind;
     m_transition = {};
     m_transitionElapsed = 0;
-    tearDownScene(m_outgoingScene);
+    tearDownScene(m_outgoingScene, true);
     if (m_runningScene) m_runningScene->onEnterTransitionDidFinish();
     EventLog::instance().append("transition", transitionName(kind), "end");
 }

@@ -122,7 +122,8 @@ private:
     void stepTransition(float dt);
     void finishTransition();
     void deliverInput();
-    void tearDownScene(Scene*& scene);
+    // Exit, cleanup and release; exitStarted when the transition already told it.
+    void tearDownScene(Scene*& scene, bool exitStarted = false);
 
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;

@@ -38,6 +38,35 @@ struct Watched : Scene {
     }
 };
 
+struct Hooked : Scene {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    static Hooked* create(std::vector<std::string>* log, std::string name) {
+        auto* s = new Hooked();
+        s->init();
+        s->log = log;
+        s->name = std::move(name);
+        s->autorelease();
+        return s;
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        log->push_back(name + ":enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        log->push_back(name + ":entered");
+    }
+    void onExitTransitionDidStart() override {
+        Scene::onExitTransitionDidStart();
+        log->push_back(name + ":leaving");
+    }
+    void onExit() override {
+        Scene::onExit();
+        log->push_back(name + ":exit");
+    }
+};
+
 class Scenes : public EngineFixture {
 protected:
     int listenTo(Scene* scene) {
@@ -122,6 +151,17 @@ TEST_F(Scenes, BothScenesLiveDuringAFadeAndTheOldOneGoesAtItsEnd) {
     EXPECT_TRUE(oldGone);
     EXPECT_EQ(director()->getOutgoingScene(), nullptr);
     EXPECT_EQ(count("transition"), 2u);
+}
+
+TEST_F(Scenes, TransitionTellsEachSceneOnceWhenItStartsAndEnds) {
+    std::vector<std::string> log;
+    runScene(Hooked::create(&log, "old"));
+    director()->replaceScene(Hooked::create(&log, "new"), Transition::fade(0.1f));
+    runFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"old:enter", "old:entered", "old:leaving", "new:enter"}));
+    log.clear();
+    advance(0.2f);
+    EXPECT_EQ(log, (std::vector<std::string>{"old:exit", "new:entered"}));
 }
 
 TEST_F(Scenes, RadialWipeTakesItsDurationAndBlocksInputWithItsOwnGate) {
