@@ -191,4 +191,16 @@ TEST_F(ScrollViewTest, ItsContentIsClippedToTheViewInWindowSpace) {
     EXPECT_EQ(others, 1);
 }
 
+TEST_F(ScrollViewTest, TakenOutAndPutBackItStillScrolls) {
+    view->retain();
+    view->removeFromParent();  // cleanup takes its listener away
+    drag(Vec2(300, 200), Vec2(300, 300), 5);
+    EXPECT_EQ(screenTouches, 1);
+    layer->addChild(view, 5);
+    view->release();
+    drag(Vec2(300, 200), Vec2(300, 300), 5);
+    EXPECT_EQ(screenTouches, 1);
+    EXPECT_NEAR(view->getContentOffset().y, -2954 + 100, 1e-3);
+}
+
 }  // namespace
