@@ -74,16 +74,14 @@ void RotateTo::startWithTarget(Node* target) {
     const float current = target->getRotation();
     m_start = current > 0 ? std::fmod(current, 360.0f) : std::fmod(current, -360.0f);
     m_distance = m_angle - m_start;
-    float fold = 0;
-    if (m_distance > 180) fold = -360;
-    if (m_distance < -180) fold = 360;
-    m_distance += fold;
-    // The end is the target itself, or the same direction one turn nearer.
-    m_end = m_angle + fold;
+    if (m_distance > 180) m_distance -= 360;
+    if (m_distance < -180) m_distance += 360;
 }
 
+// The last update lands on the angle as given (720 stays 720), which looks the
+// same as where the turn got to.
 void RotateTo::update(float t) {
-    m_target->setRotation(t == 1.0f ? m_end : m_start + m_distance * t);
+    m_target->setRotation(t == 1.0f ? m_angle : m_start + m_distance * t);
 }
 
 RotateTo* RotateTo::clone() const {

@@ -47,7 +47,7 @@ public:
 private:
     RotateTo(float duration, float angle) : ActionInterval(duration), m_angle(angle) {}
     float m_angle;
-    float m_start = 0, m_distance = 0, m_end = 0;
+    float m_start = 0, m_distance = 0;
 };
 
 // Turns by `angle` degrees (clockwise).
