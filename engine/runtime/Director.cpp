@@ -20,9 +20,12 @@ constexpr double kEpsilon = 1e-5;
 
 const char* transitionName(Transition::Kind kind) {
     switch (kind) {
-        case Transition::Kind::Fade: return "fade";
-        case Transition::Kind::RadialWipe: return "radial";
-        case Transition::Kind::None: break;
+        case Transition::Kind::Fade:
+            return "fade";
+        case Transition::Kind::RadialWipe:
+            return "radial";
+        case Transition::Kind::None:
+            break;
     }
     return "none";
 }
@@ -113,7 +116,9 @@ void Director::setOpenGLView(GLView* view) {
     m_view = view;
 }
 
-Size Director::getWinSize() const { return m_view ? m_view->getDesignResolutionSize() : Size(768, 1024); }
+Size Director::getWinSize() const {
+    return m_view ? m_view->getDesignResolutionSize() : Size(768, 1024);
+}
 
 Vec2 Director::convertToGL(const Vec2& viewPoint) const {
     if (m_view) return m_view->viewToDesign(viewPoint);
@@ -134,7 +139,9 @@ void Director::runWithScene(Scene* scene) {
     replaceScene(scene);
 }
 
-void Director::replaceScene(Scene* scene) { replaceScene(scene, Transition{}); }
+void Director::replaceScene(Scene* scene) {
+    replaceScene(scene, Transition{});
+}
 
 void Director::replaceScene(Scene* scene, const Transition& transition) {
     if (!scene) {
@@ -199,9 +206,13 @@ void Director::finishTransition() {
 
 // --- frame loop -------------------------------------------------------------------
 
-void Director::pause() { m_paused = true; }
+void Director::pause() {
+    m_paused = true;
+}
 
-void Director::resume() { m_paused = false; }
+void Director::resume() {
+    m_paused = false;
+}
 
 void Director::mainLoop(float dt) {
     ++m_frames;
@@ -219,9 +230,15 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::instance().drain();
 }
 
-void Director::queueTouchBegan(int id, const Vec2& p) { queueInput({InputEvent::Kind::TouchBegan, id, p, {}}); }
-void Director::queueTouchMoved(int id, const Vec2& p) { queueInput({InputEvent::Kind::TouchMoved, id, p, {}}); }
-void Director::queueTouchEnded(int id, const Vec2& p) { queueInput({InputEvent::Kind::TouchEnded, id, p, {}}); }
+void Director::queueTouchBegan(int id, const Vec2& p) {
+    queueInput({InputEvent::Kind::TouchBegan, id, p, {}});
+}
+void Director::queueTouchMoved(int id, const Vec2& p) {
+    queueInput({InputEvent::Kind::TouchMoved, id, p, {}});
+}
+void Director::queueTouchEnded(int id, const Vec2& p) {
+    queueInput({InputEvent::Kind::TouchEnded, id, p, {}});
+}
 void Director::queueTouchCancelled(int id, const Vec2& p) {
     queueInput({InputEvent::Kind::TouchCancelled, id, p, {}});
 }
@@ -238,14 +255,24 @@ void Director::deliverInput() {
         // The transition's own gate: input during a scene change is dropped.
         if (isInTransition()) continue;
         switch (e.kind) {
-            case InputEvent::Kind::TouchBegan: m_dispatcher->dispatchTouch(TouchPhase::Began, e.touchId, e.point); break;
-            case InputEvent::Kind::TouchMoved: m_dispatcher->dispatchTouch(TouchPhase::Moved, e.touchId, e.point); break;
-            case InputEvent::Kind::TouchEnded: m_dispatcher->dispatchTouch(TouchPhase::Ended, e.touchId, e.point); break;
+            case InputEvent::Kind::TouchBegan:
+                m_dispatcher->dispatchTouch(TouchPhase::Began, e.touchId, e.point);
+                break;
+            case InputEvent::Kind::TouchMoved:
+                m_dispatcher->dispatchTouch(TouchPhase::Moved, e.touchId, e.point);
+                break;
+            case InputEvent::Kind::TouchEnded:
+                m_dispatcher->dispatchTouch(TouchPhase::Ended, e.touchId, e.point);
+                break;
             case InputEvent::Kind::TouchCancelled:
                 m_dispatcher->dispatchTouch(TouchPhase::Cancelled, e.touchId, e.point);
                 break;
-            case InputEvent::Kind::KeyPressed: m_dispatcher->dispatchKey(e.key, true); break;
-            case InputEvent::Kind::KeyReleased: m_dispatcher->dispatchKey(e.key, false); break;
+            case InputEvent::Kind::KeyPressed:
+                m_dispatcher->dispatchKey(e.key, true);
+                break;
+            case InputEvent::Kind::KeyReleased:
+                m_dispatcher->dispatchKey(e.key, false);
+                break;
         }
     }
 }
@@ -271,7 +298,7 @@ void Director::buildDrawList() {
         drawScene(m_outgoingScene);
         DrawTransition t;
         t.kind = m_transition.kind == Transition::Kind::Fade ? DrawTransition::Kind::Fade
-                                                              : DrawTransition::Kind::RadialWipe;
+                                                             : DrawTransition::Kind::RadialWipe;
         t.progress = getTransitionProgress();
         t.incomingStart = m_drawList.size();
         t.color = m_transition.color;

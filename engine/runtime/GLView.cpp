@@ -2,7 +2,9 @@
 
 namespace stage {
 
-GLView* GLView::create(const std::string& name) { return createWithRect(name, Rect{0, 0, 768, 1024}); }
+GLView* GLView::create(const std::string& name) {
+    return createWithRect(name, Rect{0, 0, 768, 1024});
+}
 
 GLView* GLView::createWithRect(const std::string& name, const Rect& rect) {
     auto* view = new GLView(name, rect.size);
@@ -10,7 +12,9 @@ GLView* GLView::createWithRect(const std::string& name, const Rect& rect) {
     return view;
 }
 
-void GLView::setFrameSize(float width, float height) { m_frameSize = Size(width, height); }
+void GLView::setFrameSize(float width, float height) {
+    m_frameSize = Size(width, height);
+}
 
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (width <= 0 || height <= 0) return;
@@ -19,7 +23,9 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     m_policy = policy;
 }
 
-Size GLView::getDesignResolutionSize() const { return m_hasDesign ? m_designSize : m_frameSize; }
+Size GLView::getDesignResolutionSize() const {
+    return m_hasDesign ? m_designSize : m_frameSize;
+}
 
 float GLView::getScaleX() const {
     Size d = getDesignResolutionSize();

@@ -200,13 +200,15 @@ bool Scheduler::isTargetPaused(const void* target) const {
 }
 
 size_t Scheduler::timerCount() const {
-    return size_t(std::count_if(m_timers.begin(), m_timers.end(), [](const auto& t) { return !t->cancelled; }));
+    return size_t(
+        std::count_if(m_timers.begin(), m_timers.end(), [](const auto& t) { return !t->cancelled; }));
 }
 
 void Scheduler::sweep() {
     if (!m_needsSweep) return;
-    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), [](const auto& t) { return t->cancelled; }),
-                   m_timers.end());
+    m_timers.erase(
+        std::remove_if(m_timers.begin(), m_timers.end(), [](const auto& t) { return t->cancelled; }),
+        m_timers.end());
     m_updates.erase(
         std::remove_if(m_updates.begin(), m_updates.end(), [](const UpdateEntry& u) { return u.dead; }),
         m_updates.end());

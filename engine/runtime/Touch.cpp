@@ -22,8 +22,14 @@ void Touch::moveTo(const Vec2& glPoint) {
     m_point = glPoint;
 }
 
-Vec2 Touch::getLocationInView() const { return Director::getInstance()->convertToUI(m_point); }
-Vec2 Touch::getPreviousLocationInView() const { return Director::getInstance()->convertToUI(m_previous); }
-Vec2 Touch::getStartLocationInView() const { return Director::getInstance()->convertToUI(m_start); }
+Vec2 Touch::getLocationInView() const {
+    return Director::getInstance()->convertToUI(m_point);
+}
+Vec2 Touch::getPreviousLocationInView() const {
+    return Director::getInstance()->convertToUI(m_previous);
+}
+Vec2 Touch::getStartLocationInView() const {
+    return Director::getInstance()->convertToUI(m_start);
+}
 
 }  // namespace stage

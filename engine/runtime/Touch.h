@@ -21,7 +21,7 @@ public:
     Vec2 getPreviousLocationInView() const;
     Vec2 getStartLocationInView() const;
 
-    void moveTo(const Vec2& glPoint);  // the dispatcher, on each moved event
+    void moveTo(const Vec2& glPoint);                  // the dispatcher, on each moved event
     unsigned long serial() const { return m_serial; }  // unique for every touch-down
 
 private:

@@ -8,8 +8,12 @@
 namespace stage {
 
 namespace {
-uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-Color4B toColor4B(const Color4F& c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+uint8_t toByte(float v) {
+    return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+Color4B toColor4B(const Color4F& c) {
+    return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
 }  // namespace
 
 DrawNode* DrawNode::create(float defaultLineWidth) {
@@ -27,7 +31,8 @@ void DrawNode::addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Co
     m_triangles.push_back({{a, b, c}, toColor4B(color)});
 }
 
-std::vector<Vec2> DrawNode::circlePoints(const Vec2& center, float radius, float angle, unsigned segments) const {
+std::vector<Vec2> DrawNode::circlePoints(const Vec2& center, float radius, float angle,
+                                         unsigned segments) const {
     segments = std::max(3u, segments);
     std::vector<Vec2> pts;
     pts.reserve(segments);
@@ -80,7 +85,8 @@ void DrawNode::drawPolygon(const Vec2* vertices, unsigned count, const Color4F& 
                            const Color4F& borderColor) {
     if (!vertices || count < 3) return;
     if (fillColor.a > 0)
-        for (unsigned i = 1; i + 1 < count; ++i) addTriangle(vertices[0], vertices[i], vertices[i + 1], fillColor);
+        for (unsigned i = 1; i + 1 < count; ++i)
+            addTriangle(vertices[0], vertices[i], vertices[i + 1], fillColor);
     if (borderWidth > 0) {
         for (unsigned i = 0; i < count; ++i)
             drawSegment(vertices[i], vertices[(i + 1) % count], borderWidth / 2, borderColor);

@@ -27,7 +27,8 @@ public:
     // angle (radians) turns the spoke that drawLineToCenter draws.
     void drawCircle(const Vec2& center, float radius, float angle, unsigned segments, bool drawLineToCenter,
                     const Color4F& color);
-    void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned segments, const Color4F& color);
+    void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned segments,
+                         const Color4F& color);
     void clear() { m_triangles.clear(); }
 
     void setLineWidth(float width) { m_lineWidth = width; }

@@ -4,7 +4,9 @@
 
 namespace stage {
 
-Label::Label() { m_anchorPoint = Vec2{0.5f, 0.5f}; }
+Label::Label() {
+    m_anchorPoint = Vec2{0.5f, 0.5f};
+}
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {

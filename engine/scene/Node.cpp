@@ -23,10 +23,26 @@ constexpr double kPi = 3.14159265358979323846;
 void sinCos(float degrees, float& s, float& c) {
     double d = std::fmod(double(degrees), 360.0);
     if (d < 0) d += 360.0;
-    if (d == 0) { s = 0; c = 1; return; }
-    if (d == 90) { s = 1; c = 0; return; }
-    if (d == 180) { s = 0; c = -1; return; }
-    if (d == 270) { s = -1; c = 0; return; }
+    if (d == 0) {
+        s = 0;
+        c = 1;
+        return;
+    }
+    if (d == 90) {
+        s = 1;
+        c = 0;
+        return;
+    }
+    if (d == 180) {
+        s = 0;
+        c = -1;
+        return;
+    }
+    if (d == 270) {
+        s = -1;
+        c = 0;
+        return;
+    }
     double r = d * kPi / 180.0;
     s = float(std::sin(r));
     c = float(std::cos(r));
@@ -281,8 +297,12 @@ AffineTransform Node::getNodeToParentTransform() const {
     AffineTransform scale{m_scaleX, 0, 0, m_scaleY, 0, 0};
     AffineTransform t = rotate * scale;
     if (m_skewX != 0 || m_skewY != 0) {
-        AffineTransform skew{1, float(std::tan(double(m_skewY) * kPi / 180.0)),
-                             float(std::tan(double(m_skewX) * kPi / 180.0)), 1, 0, 0};
+        AffineTransform skew{1,
+                             float(std::tan(double(m_skewY) * kPi / 180.0)),
+                             float(std::tan(double(m_skewX) * kPi / 180.0)),
+                             1,
+                             0,
+                             0};
         t = t * skew;
     }
     t.tx = pos.x - (t.a * ap.x + t.c * ap.y);
@@ -332,13 +352,17 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+}
 
 void Node::stopAction(Action* action) {
     if (action) Director::getInstance()->getActionManager()->removeAction(action);
 }
 
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
@@ -359,17 +383,25 @@ void Node::scheduleOnce(SchedulerFunc fn, const std::string& key, float delay) {
     schedule(std::move(fn), key, 0, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler()->unschedule(key, this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance()->getScheduler()->isScheduled(key, this);
 }
 
-void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+}
 
-void Node::scheduleUpdate() { Director::getInstance()->getScheduler()->scheduleUpdate(this, !m_running); }
+void Node::scheduleUpdate() {
+    Director::getInstance()->getScheduler()->scheduleUpdate(this, !m_running);
+}
 
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::pause() {
     Director* director = Director::getInstance();

@@ -46,8 +46,14 @@ public:
     virtual void setContentSize(const Size& s);
     const Size& getContentSize() const { return m_contentSize; }
 
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     void setScaleX(float s);
     void setScaleY(float s);
     float getScale() const { return m_scaleX; }  // the x scale, as engines of this kind report it
@@ -114,7 +120,7 @@ public:
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
-    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;   // relative to the anchor point
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;  // relative to the anchor point
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     // Axis-aligned box of the content rect in the parent's space. Independent of
     // visibility and opacity; empty for an empty node or a scale of 0.

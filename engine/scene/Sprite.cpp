@@ -20,7 +20,9 @@ Sprite* make(Sprite* sprite, Init init) {
 }
 }  // namespace
 
-Sprite::Sprite() { m_anchorPoint = Vec2{0.5f, 0.5f}; }
+Sprite::Sprite() {
+    m_anchorPoint = Vec2{0.5f, 0.5f};
+}
 
 Sprite::~Sprite() {
     if (m_texture) m_texture->release();
@@ -52,7 +54,9 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     });
 }
 
-bool Sprite::init() { return Node::init(); }
+bool Sprite::init() {
+    return Node::init();
+}
 
 bool Sprite::initWithFile(const std::string& file) {
     if (!init()) return false;
@@ -98,7 +102,9 @@ void Sprite::setTextureRect(const Rect& rect) {
     setContentSize(rect.size);
 }
 
-SpriteFrame* Sprite::getSpriteFrame() const { return SpriteFrame::create(m_texture, m_rect, m_fileName); }
+SpriteFrame* Sprite::getSpriteFrame() const {
+    return SpriteFrame::create(m_texture, m_rect, m_fileName);
+}
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;

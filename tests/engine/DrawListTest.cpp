@@ -14,7 +14,9 @@ using namespace stage;
 namespace {
 
 // A colour square whose red channel names it in the draw list.
-LayerColor* patch(uint8_t id) { return LayerColor::create(Color4B{id, 0, 0, 255}, 10, 10); }
+LayerColor* patch(uint8_t id) {
+    return LayerColor::create(Color4B{id, 0, 0, 255}, 10, 10);
+}
 
 class Drawing : public EngineFixture {
 protected:
@@ -51,7 +53,7 @@ struct Clipper : Node {
 TEST_F(Drawing, EqualZDrawsInInsertionOrderAndNegativeZUnderTheParent) {
     LayerColor* background = patch(1);
     scene->addChild(background, 0);
-    background->addChild(patch(2), -1);    // shadow under the background
+    background->addChild(patch(2), -1);  // shadow under the background
     background->addChild(patch(3), 0);
     background->addChild(patch(4), 0);
     background->addChild(patch(5), -100);  // probe further under

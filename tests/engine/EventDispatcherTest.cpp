@@ -26,8 +26,8 @@ protected:
     }
 
     // A node at z with a listener that writes "<name>:<phase>" into `heard`.
-    EventListenerTouchOneByOne* listen(Node* parent, const std::string& name, int z, bool claims, bool swallows,
-                                       Node** out = nullptr) {
+    EventListenerTouchOneByOne* listen(Node* parent, const std::string& name, int z, bool claims,
+                                       bool swallows, Node** out = nullptr) {
         Node* node = Node::create();
         parent->addChild(node, z);
         auto* l = EventListenerTouchOneByOne::create();
@@ -98,7 +98,8 @@ TEST_F(TouchDelivery, OnlyClaimedTouchesGetMovedAndEnded) {
     listen(scene, "claims", 1, true, false);
     listen(scene, "refuses", 0, false, false);
     drag({0, 0}, {9, 9}, 2);
-    EXPECT_EQ(heard, (Heard{"claims:began", "refuses:began", "claims:moved", "claims:moved", "claims:ended"}));
+    EXPECT_EQ(heard,
+              (Heard{"claims:began", "refuses:began", "claims:moved", "claims:moved", "claims:ended"}));
 }
 
 TEST_F(TouchDelivery, ListenersHearTouchesFarOutsideTheirNode) {

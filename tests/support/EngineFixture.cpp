@@ -11,10 +11,10 @@
 #include "engine/core/Clock.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Random.h"
+#include "engine/host/Host.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
 #include "engine/io/UserDefault.h"
-#include "engine/host/Host.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Scene.h"
@@ -61,7 +61,9 @@ void EngineFixture::TearDown() {
     useSystemClock();
 }
 
-Director* EngineFixture::director() const { return Director::getInstance(); }
+Director* EngineFixture::director() const {
+    return Director::getInstance();
+}
 
 Scene* EngineFixture::runScene(Scene* scene) {
     if (!scene) scene = Scene::create();
@@ -74,7 +76,9 @@ void EngineFixture::runFrames(int frames) {
     for (int i = 0; i < frames; ++i) director()->mainLoop(kFrame);
 }
 
-void EngineFixture::advance(float seconds) { runFrames(int(std::lround(double(seconds) * 60.0))); }
+void EngineFixture::advance(float seconds) {
+    runFrames(int(std::lround(double(seconds) * 60.0)));
+}
 
 void EngineFixture::touchDown(const Vec2& point, int id) {
     director()->queueTouchBegan(id, point);
