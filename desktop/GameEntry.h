@@ -11,6 +11,9 @@ struct GameEntry {
     std::function<bool()> start;  // native entry and launch: sets the design resolution, runs the first scene
     // Sets the current activity and starts its scene; an error text when there is no such activity.
     std::function<std::string(int)> openActivity;
+    // The host's call-backs a tester simulates from the command line (none: not in this build).
+    std::function<void(const std::string& imagePath)> promotionOn;
+    std::function<void()> fullAdAtLevelScreen;
 };
 
 GameEntry gameEntry();

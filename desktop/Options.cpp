@@ -79,6 +79,8 @@ std::string usageText() {
            "  --seed N              random seed\n"
            "  --now YYYY-MM-DDTHH:MM:SS   local clock at the first frame\n"
            "  --window WxH          window size in pixels (default: fits the screen's height)\n"
+           "  --promo-image PATH    the host turns its promotion on, with this image\n"
+           "  --full-ad-at-level    the host asks for a full-screen advert at the level screen\n"
            "  --stats               print frame times when the program ends\n"
            "  --verbose             debug traces on stderr\n"
            "  --help                this text\n";
@@ -106,6 +108,10 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             o.stats = true;
         } else if (arg == "--verbose") {
             o.verbose = true;
+        } else if (arg == "--full-ad-at-level") {
+            o.fullAdAtLevel = true;
+        } else if (arg == "--promo-image") {
+            if (!value(&o.promoImage)) break;
         } else if (arg == "--assets") {
             if (!value(&o.assetsDir)) break;
         } else if (arg == "--store") {

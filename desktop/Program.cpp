@@ -135,6 +135,7 @@ private:
     // One frame of game time; in a window also events, present and pacing.
     void frame(float dt);
     void pumpEvents(bool acceptInput);
+    double present();  // milliseconds it took
     void handleEvent(const SDL_Event& e, bool acceptInput);
     void enterBackground();
     void enterForeground();
@@ -293,6 +294,21 @@ void Program::startGame() {
     if (m_timed) director->setRenderer(m_timed.get());
     stage::log("desktop", m_game.title);
     if (!m_game.start()) stage::logError("launch", "the game's launch reported failure");
+    // What the host would send once the game runs.
+    if (!m_options.promoImage.empty()) {
+        if (m_game.promotionOn) {
+            m_game.promotionOn(m_options.promoImage);
+        } else {
+            stage::logError("host", "--promo-image: this build has no host call-backs");
+        }
+    }
+    if (m_options.fullAdAtLevel) {
+        if (m_game.fullAdAtLevelScreen) {
+            m_game.fullAdAtLevelScreen();
+        } else {
+            stage::logError("host", "--full-ad-at-level: this build has no host call-backs");
+        }
+    }
     m_lastFrame = Clock::now();
 }
 
@@ -394,6 +410,13 @@ void Program::handleEvent(const SDL_Event& e, bool acceptInput) {
     }
 }
 
+double Program::present() {
+    // The rasteriser (llvmpipe without a GPU) does its work here, so it counts as render time.
+    Clock::time_point start = Clock::now();
+    SDL_RenderPresent(m_sdl);
+    return millisSince(start);
+}
+
 void Program::pumpEvents(bool acceptInput) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e, acceptInput);
@@ -406,10 +429,10 @@ void Program::frame(float dt) {
     director->mainLoop(dt);
     double total = millisSince(start), render = 0;
     bool rendered = m_timed && m_timed->take(&render);
+    if (m_window) render += present();
     m_stats.add(total - (rendered ? render : 0), render, rendered);
     if (m_log.is_open()) m_log.flush();
     if (m_window) {
-        SDL_RenderPresent(m_sdl);
         // Replays in a window run at the game's pace, so they can be watched.
         double left = 1000.0 / 60 - millisSince(m_lastFrame);
         if (left > 1) SDL_Delay(Uint32(left));
@@ -428,9 +451,9 @@ int Program::playInWindow() {
         director->mainLoop(dt);
         double total = millisSince(start), render = 0;
         bool rendered = m_timed->take(&render);
+        render += present();
         m_stats.add(total - (rendered ? render : 0), render, rendered);
         if (m_log.is_open()) m_log.flush();
-        SDL_RenderPresent(m_sdl);
         double left = 1000.0 / 60 - millisSince(now);
         if (m_background) left = 50;  // nothing to show: wake up now and then for events
         if (left > 1) SDL_Delay(Uint32(left));

@@ -49,7 +49,7 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 void SdlAudioBackend::reportOnce(const std::string& path, const char* what) {
-    if (!m_reported.insert(path).second) return;
+    if (!m_reported.insert(std::string(what) + " " + path).second) return;
     stage::logError(std::string(what) + " " + path, std::string("cannot be played: ") + Mix_GetError());
 }
 

@@ -9,7 +9,8 @@ using desktop::parseOptions;
 TEST(Options, EveryOptionIsRead) {
     desktop::OptionsResult r = parseOptions({"--assets", "art", "--store", "/tmp/s.sqlite", "--headless", "--replay",
                                              "x.replay", "--log", "l.jsonl", "--shots", "out", "--seed", "42",
-                                             "--now", "2026-12-22T09:00:00", "--window", "384x512"});
+                                             "--now", "2026-12-22T09:00:00", "--window", "384x512",
+                                             "--promo-image", "/tmp/more.png", "--full-ad-at-level"});
     ASSERT_EQ(r.error, "");
     const desktop::Options& o = r.options;
     EXPECT_EQ(o.assetsDir, "art");
@@ -29,6 +30,8 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(tm.tm_wday, 2);  // a Tuesday
     EXPECT_EQ(o.windowWidth, 384);
     EXPECT_EQ(o.windowHeight, 512);
+    EXPECT_EQ(o.promoImage, "/tmp/more.png");
+    EXPECT_TRUE(o.fullAdAtLevel);
 }
 
 TEST(Options, NoOptionsMeansAWindowWithDefaults) {
