@@ -128,7 +128,10 @@ void TextRenderer::drawLabel(Canvas& canvas, const std::string& utf8, float x0, 
     if (size < 6) return;
     FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(size));
 
-    int W = canvas.width(), H = canvas.height();
+    // The letters go into a coverage mask the size of the box plus the halo margin.
+    int r = std::max(1, size / 10);
+    int ox = static_cast<int>(std::floor(x0)) - r - 2, oy = static_cast<int>(std::floor(y0)) - r - 2;
+    int W = static_cast<int>(std::ceil(boxW)) + 2 * r + 4, H = static_cast<int>(std::ceil(boxH)) + 2 * r + 4;
     std::vector<float> mask(static_cast<size_t>(W) * H, 0.0f);
     float lineH = size * 1.15f;
     float top = y0 + (boxH - lines.size() * lineH) / 2;
@@ -143,13 +146,13 @@ void TextRenderer::drawLabel(Canvas& canvas, const std::string& utf8, float x0, 
             if (FT_Load_Char(f, cp, FT_LOAD_RENDER) != 0) continue;
             FT_GlyphSlot g = f->glyph;
             const FT_Bitmap& bm = g->bitmap;
-            int gx = static_cast<int>(std::lround(penX)) + g->bitmap_left;
-            int gy = static_cast<int>(std::lround(baseline)) - g->bitmap_top;
-            for (unsigned r = 0; r < bm.rows; ++r) {
-                for (unsigned c = 0; c < bm.width; ++c) {
-                    int px = gx + static_cast<int>(c), py = gy + static_cast<int>(r);
+            int gx = static_cast<int>(std::lround(penX)) + g->bitmap_left - ox;
+            int gy = static_cast<int>(std::lround(baseline)) - g->bitmap_top - oy;
+            for (unsigned row = 0; row < bm.rows; ++row) {
+                for (unsigned col = 0; col < bm.width; ++col) {
+                    int px = gx + static_cast<int>(col), py = gy + static_cast<int>(row);
                     if (px < 0 || py < 0 || px >= W || py >= H) continue;
-                    float v = bm.buffer[r * bm.pitch + c] / 255.0f;
+                    float v = bm.buffer[row * bm.pitch + col] / 255.0f;
                     float& m = mask[static_cast<size_t>(py) * W + px];
                     m = std::max(m, v);
                 }
@@ -158,24 +161,21 @@ void TextRenderer::drawLabel(Canvas& canvas, const std::string& utf8, float x0, 
         }
     }
     // A halo a tenth of the letter size wide, so the label reads on any picture.
-    int r = std::max(1, size / 10);
-    int bx0 = std::max(0, static_cast<int>(x0) - r - 2), bx1 = std::min(W - 1, static_cast<int>(x1) + r + 2);
-    int by0 = std::max(0, static_cast<int>(y0) - r - 2), by1 = std::min(H - 1, static_cast<int>(y1) + r + 2);
     std::vector<float> rowMax(mask.size(), 0.0f);
-    for (int y = by0; y <= by1; ++y) {
-        for (int x = bx0; x <= bx1; ++x) {
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
             float m = 0;
             for (int k = std::max(0, x - r); k <= std::min(W - 1, x + r); ++k) m = std::max(m, mask[y * W + k]);
             rowMax[y * W + x] = m;
         }
     }
-    for (int y = by0; y <= by1; ++y) {
-        for (int x = bx0; x <= bx1; ++x) {
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
             float g = 0;
             for (int k = std::max(0, y - r); k <= std::min(H - 1, y + r); ++k) g = std::max(g, rowMax[k * W + x]);
             size_t i = static_cast<size_t>(y) * W + x;
-            if (g > 0) canvas.blend(x, y, halo, g);
-            if (mask[i] > 0) canvas.blend(x, y, color, mask[i]);
+            if (g > 0) canvas.blend(x + ox, y + oy, halo, g);
+            if (mask[i] > 0) canvas.blend(x + ox, y + oy, color, mask[i]);
         }
     }
 }

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tools/assetgen/ManifestReader.h"
+
+using assetgen::Manifest;
+using assetgen::ManifestReader;
+
+namespace {
+
+const char* kGood = R"({
+  "area": "test",
+  "images": [
+    {"name": "Soap.png", "size": [100, 70], "shape": "round", "fill": "#ff9fd0", "outline": "#a03070",
+     "label": "soap", "emoji": "🧼"},
+    {"name": "Tile_%d.png", "range": [1, 3], "size": [20, 10], "label": "tile {n}"},
+    {"name": "Dish_%d_%d.png", "range": [1, 2], "values2": [4, 6], "size": [10, 10], "label": "{n}/{m}"}
+  ],
+  "frames": [
+    {"name": "Water_%d.png", "range": [1, 4], "size": [40, 20], "vary": "fill", "label": "water"}
+  ],
+  "particles": [
+    {"name": "Burst.plist", "mode": "burst", "duration": 0.5, "texture": "star"},
+    {"name": "Zzz.plist", "mode": "continuous", "texture": "zzz"}
+  ],
+  "shapes": [
+    {"name": "panel.plist", "body": "Shelf", "fixtures": [
+      {"type": "POLYGON", "polygons": [[[0, 0], [10, 0], [10, 5]]]},
+      {"type": "CIRCLE", "radius": 4, "position": [1, 2]}]}
+  ],
+  "skeletons": [
+    {"name": "Kid", "bones": [{"name": "root"}, {"name": "body", "parent": "root", "y": 100}],
+     "slots": [{"name": "body", "bone": "body", "rect": [-50, 0, 50, 200]}],
+     "animations": [{"name": "Idle", "duration": 2.0, "motion": "sway"}]}
+  ],
+  "fonts": [{"name": "Marker Felt.ttf", "source": "DejaVuSans-Bold.ttf"}],
+  "sounds": [
+    {"name": "Turn on the tap.mp3", "kind": "speech", "text": "Turn on the tap", "max_seconds": 3},
+    {"name": "click.mp3", "kind": "effect", "synth": "click", "seconds": 0.1}
+  ]
+})";
+
+}  // namespace
+
+TEST(ManifestReader, ExpandsPatternsIntoOneEntryPerFile) {
+    Manifest m;
+    std::string error;
+    ASSERT_TRUE(ManifestReader::parse("test.json", kGood, m, error)) << error;
+    std::vector<std::string> names;
+    for (const auto& i : m.images) names.push_back(i.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Soap.png", "Tile_1.png", "Tile_2.png", "Tile_3.png", "Dish_1_4.png",
+                                               "Dish_1_6.png", "Dish_2_4.png", "Dish_2_6.png", "Water_1.png",
+                                               "Water_2.png", "Water_3.png", "Water_4.png"}));
+    EXPECT_EQ(m.images[2].look.label, "tile 2");
+    EXPECT_EQ(m.images[6].look.label, "2/4");
+    EXPECT_EQ(m.images[10].frameIndex, 3);
+    EXPECT_EQ(m.images[10].frameCount, 4);
+    EXPECT_EQ(m.images[0].look.fill, (assetgen::Rgba{0xff, 0x9f, 0xd0, 0xff}));
+    EXPECT_TRUE(m.particles[0].burst);
+    EXPECT_DOUBLE_EQ(m.particles[0].duration, 0.5);
+    EXPECT_FALSE(m.particles[1].burst);
+    ASSERT_EQ(m.shapes[0].fixtures.size(), 2u);
+    EXPECT_EQ(m.skeletons[0].animations[0].name, "Idle");
+    EXPECT_EQ(m.fonts[0].fontFile, "DejaVuSans-Bold.ttf");
+    EXPECT_EQ(m.sounds[0].kind, assetgen::SoundKind::Speech);
+    auto outputs = assetgen::outputNames(m);
+    EXPECT_NE(std::find(outputs.begin(), outputs.end(), "Kid.atlas"), outputs.end());
+    EXPECT_NE(std::find(outputs.begin(), outputs.end(), "Kid.png"), outputs.end());
+}
+
+struct BadCase {
+    const char* what;
+    std::string json;
+    std::vector<std::string> mentions;  // every one must appear in the message
+};
+
+TEST(ManifestReader, RefusesBadInputNamingFileAndEntry) {
+    auto images = [](const std::string& entry) { return R"({"area": "a", "images": [)" + entry + "]}"; };
+    auto skeleton = [](const std::string& body) { return R"({"area": "a", "skeletons": [{"name": "Kid", )" + body + "}]}"; };
+    const std::string bones = R"("bones": [{"name": "root"}], )";
+    const std::string slots = R"("slots": [{"name": "s", "bone": "root", "rect": [0, 0, 10, 10]}], )";
+    const std::vector<BadCase> cases = {
+        {"not JSON", "{\"area\": ", {"bad.json", "not valid JSON"}},
+        {"array at the top", "[]", {"bad.json", "top level"}},
+        {"unknown section", R"({"area": "a", "pictures": []})", {"unknown key \"pictures\""}},
+        {"missing size", images(R"({"name": "A.png"})"), {"images[0] \"A.png\"", "size"}},
+        {"zero size", images(R"({"name": "A.png", "size": [0, 10]})"), {"\"A.png\"", "between 1 and 4096"}},
+        {"bad colour", images(R"({"name": "A.png", "size": [1, 1], "fill": "red"})"), {"\"A.png\"", "fill"}},
+        {"pattern without range", images(R"({"name": "A_%d.png", "size": [1, 1]})"), {"\"A_%d.png\"", "range"}},
+        {"range without pattern", images(R"({"name": "A.png", "range": [1, 2], "size": [1, 1]})"), {"\"A.png\"", "no \"%d\""}},
+        {"reversed range", images(R"({"name": "A_%d.png", "range": [5, 2], "size": [1, 1]})"), {"\"A_%d.png\"", "range"}},
+        {"folder in the name", images(R"({"name": "../A.png", "size": [1, 1]})"), {"\"../A.png\"", "plain file name"}},
+        {"a name made twice", images(R"({"name": "A.png", "size": [1, 1]}, {"name": "A.png", "size": [2, 2]})"),
+         {"\"A.png\"", "two entries"}},
+        {"draw rect outside", images(R"({"name": "A.png", "size": [10, 10], "draw_rect": [0, 0, 20, 5]})"),
+         {"\"A.png\"", "outside"}},
+        {"label not UTF-8", images("{\"name\": \"A.png\", \"size\": [1, 1], \"label\": \"\xff\"}"), {"bad.json"}},
+        {"unknown key in an entry", images(R"({"name": "A.png", "size": [1, 1], "colour": "#fff"})"),
+         {"\"A.png\"", "unknown key \"colour\""}},
+        {"vary on a plain image", images(R"({"name": "A.png", "size": [1, 1], "vary": "grow"})"), {"\"A.png\"", "vary"}},
+        {"burst without duration",
+         R"({"area": "a", "particles": [{"name": "P.plist", "mode": "burst", "texture": "star"}]})",
+         {"particles[0] \"P.plist\"", "duration"}},
+        {"endless emitter with a duration",
+         R"({"area": "a", "particles": [{"name": "P.plist", "mode": "continuous", "duration": 2, "texture": "star"}]})",
+         {"\"P.plist\"", "continuous"}},
+        {"unknown particle texture",
+         R"({"area": "a", "particles": [{"name": "P.plist", "mode": "continuous", "texture": "smoke"}]})",
+         {"\"P.plist\"", "texture"}},
+        {"polygon of nine points",
+         R"({"area": "a", "shapes": [{"name": "s.plist", "body": "B", "fixtures": [{"type": "POLYGON", "polygons": [[[0,0],[1,0],[2,0],[3,0],[4,0],[5,0],[6,0],[7,0],[8,1]]]}]}]})",
+         {"shapes[0] \"s.plist\"", "3 to 8 points"}},
+        {"unknown fixture type",
+         R"({"area": "a", "shapes": [{"name": "s.plist", "body": "B", "fixtures": [{"type": "EDGE"}]}]})",
+         {"\"s.plist\"", "POLYGON or CIRCLE"}},
+        {"slot on a missing bone",
+         skeleton(bones + R"("slots": [{"name": "arm", "bone": "elbow", "rect": [0, 0, 1, 1]}], "animations": [{"name": "Idle", "duration": 1}])"),
+         {"skeletons[0] \"Kid\"", "slot \"arm\"", "bone \"elbow\""}},
+        {"bone before its parent",
+         skeleton(R"("bones": [{"name": "root"}, {"name": "hand", "parent": "arm"}, {"name": "arm", "parent": "root"}], )" +
+                  slots + R"("animations": [{"name": "Idle", "duration": 1}])"),
+         {"\"Kid\"", "bone \"hand\"", "parent \"arm\""}},
+        {"animation of no length", skeleton(bones + slots + R"("animations": [{"name": "Idle", "duration": 0}])"),
+         {"\"Kid\"", "duration"}},
+        {"animation listed twice",
+         skeleton(bones + slots + R"("animations": [{"name": "Idle", "duration": 1}, {"name": "Idle", "duration": 2}])"),
+         {"\"Kid\"", "animation \"Idle\" is listed twice"}},
+        {"unknown motion", skeleton(bones + slots + R"("animations": [{"name": "Tap", "duration": 1, "motion": "fly"}])"),
+         {"\"Kid\"", "animation \"Tap\"", "motion"}},
+        {"spoken line without text", R"({"area": "a", "sounds": [{"name": "Hi.mp3", "kind": "speech"}]})",
+         {"sounds[0] \"Hi.mp3\"", "text"}},
+        {"unknown effect", R"({"area": "a", "sounds": [{"name": "b.mp3", "kind": "effect", "synth": "boom"}]})",
+         {"\"b.mp3\"", "synth"}},
+        {"bounds the wrong way round",
+         R"({"area": "a", "sounds": [{"name": "b.mp3", "kind": "effect", "synth": "pop", "min_seconds": 3, "max_seconds": 1}]})",
+         {"\"b.mp3\"", "min_seconds"}},
+        {"font from a path", R"({"area": "a", "fonts": [{"name": "F.ttf", "source": "/etc/passwd"}]})",
+         {"fonts[0] \"F.ttf\"", "plain file name"}},
+    };
+    for (const auto& c : cases) {
+        Manifest m;
+        std::string error;
+        EXPECT_FALSE(ManifestReader::parse("bad.json", c.json, m, error)) << c.what;
+        EXPECT_EQ(error.rfind("bad.json: ", 0), 0u) << c.what << ": " << error;
+        for (const auto& word : c.mentions) EXPECT_NE(error.find(word), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(ManifestReader, RefusesAFileNameThatTwoManifestsMake) {
+    auto dir = std::filesystem::temp_directory_path() / ("assetgen_twice_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char* area : {"a", "b"}) {
+        std::ofstream(dir / (std::string(area) + ".json"))
+            << R"({"area": ")" << area << R"(", "images": [{"name": "Same.png", "size": [4, 4]}]})";
+    }
+    std::vector<Manifest> list;
+    std::string error;
+    EXPECT_FALSE(ManifestReader::readFolder(dir, list, error));
+    EXPECT_NE(error.find("b.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("a.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("Same.png"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ManifestReader, SafeFileNamesKeepBlanksAndOddCharactersButNoFolders) {
+    for (const char* ok : {"liquid  pour.mp3", "BrushCleaning_Boy&Girl_Hand.png", "Hmm this dress looks perfect on her.",
+                           "Oh!nose is really dirty,we need to clean it.mp3", "Hey where are you_.mp3"}) {
+        EXPECT_TRUE(assetgen::isSafeFileName(ok)) << ok;
+    }
+    for (const char* bad : {"", ".", "..", "a/b.png", "..\\x", ".hidden", "-rf", "tab\there"}) {
+        EXPECT_FALSE(assetgen::isSafeFileName(bad)) << bad;
+    }
+}

@@ -1,0 +1,257 @@
+// The real placeholder set: the manifests in assets/placeholders and the folder the
+// build generated from them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "engine/io/PlistReader.h"
+#include "engine/scene/ParticleSystemConfig.h"
+#include "engine/skeleton/SkeletonAtlas.h"
+#include "engine/skeleton/SkeletonJson.h"
+#include "tests/tools/AssetFiles.h"
+#include "tools/assetgen/ManifestReader.h"
+
+namespace fs = std::filesystem;
+using assetfiles::readAll;
+
+namespace {
+
+const fs::path kSource = NUVELORIMA_SOURCE_DIR;
+const fs::path kGenerated = NUVELORIMA_PLACEHOLDER_DIR;
+
+const std::vector<assetgen::Manifest>& manifests() {
+    static std::vector<assetgen::Manifest> list = [] {
+        std::vector<assetgen::Manifest> l;
+        std::string error;
+        if (!assetgen::ManifestReader::readFolder(kSource / "assets/placeholders", l, error)) ADD_FAILURE() << error;
+        return l;
+    }();
+    return list;
+}
+
+std::vector<std::string> fixtureLines(const std::string& file) {
+    std::ifstream in(kSource / "tests/tools/fixtures" / file);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    }
+    return lines;
+}
+
+// skeleton -> kind -> names
+std::map<std::string, std::map<std::string, std::vector<std::string>>> contract() {
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> c;
+    for (const auto& line : fixtureLines("skeleton_contract.txt")) {
+        size_t a = line.find('\t'), b = line.find('\t', a + 1);
+        c[line.substr(0, a)][line.substr(a + 1, b - a - 1)].push_back(line.substr(b + 1));
+    }
+    return c;
+}
+
+const assetgen::ImageSpec* findImage(const std::string& name) {
+    for (const auto& m : manifests()) {
+        for (const auto& i : m.images) {
+            if (i.name == name) return &i;
+        }
+    }
+    return nullptr;
+}
+
+const assetgen::SkeletonSpec* findSkeleton(const std::string& name) {
+    for (const auto& m : manifests()) {
+        for (const auto& s : m.skeletons) {
+            if (s.name == name) return &s;
+        }
+    }
+    return nullptr;
+}
+
+double duration(const std::string& skeleton, const std::string& animation) {
+    const auto* s = findSkeleton(skeleton);
+    if (!s) return 0;
+    for (const auto& a : s->animations) {
+        if (a.name == animation) return a.duration;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(PlaceholderSet, HasOneManifestPerArea) {
+    std::set<std::string> areas;
+    for (const auto& m : manifests()) areas.insert(m.area);
+    EXPECT_EQ(areas, (std::set<std::string>{"app", "bedtime", "hygiene", "dressing", "meals", "chores", "laundry"}));
+}
+
+TEST(PlaceholderSet, EveryFileTheGameNamesIsInAManifest) {
+    std::set<std::string> made;
+    for (const auto& m : manifests()) {
+        for (const auto& n : assetgen::outputNames(m)) made.insert(n);
+    }
+    auto names = fixtureLines("asset_names.txt");
+    ASSERT_GT(names.size(), 1200u);
+    for (const auto& n : names) EXPECT_TRUE(made.count(n)) << "no manifest makes \"" << n << "\"";
+}
+
+TEST(PlaceholderSet, SkeletonsHoldTheAnimationsSlotsAndBonesTheGameUses) {
+    for (const auto& [name, kinds] : contract()) {
+        const auto* s = findSkeleton(name);
+        ASSERT_NE(s, nullptr) << name;
+        std::set<std::string> anims, slots, bones;
+        for (const auto& a : s->animations) anims.insert(a.name);
+        for (const auto& sl : s->slots) slots.insert(sl.name);
+        for (const auto& b : s->bones) bones.insert(b.name);
+        for (const auto& [kind, names] : kinds) {
+            const auto& have = kind == "animation" ? anims : kind == "slot" ? slots : bones;
+            for (const auto& n : names) EXPECT_TRUE(have.count(n)) << name << " lacks " << kind << " \"" << n << "\"";
+        }
+        for (const auto& a : s->animations) EXPECT_GT(a.duration, 0) << name << " " << a.name;
+    }
+}
+
+TEST(PlaceholderSet, SceneTimersBuiltOnAnimationLengthsWork) {
+    // Wake-up: the girl wakes, looks round and sits up before the line at 6 s.
+    EXPECT_LE(duration("Sleep_View", "Sleep_To_Wake") + duration("Sleep_View", "Sleep_Lookaround") +
+                  duration("Sleep_View", "Sleep_to_sitting"),
+              6.0);
+    // Light off restarts the ZZZ after look-around and yawn, before the burst at 6 s.
+    EXPECT_LE(duration("Sleep_View", "Sleep_Lookaround") + duration("Sleep_View", "Yawn"), 5.0);
+    // Bedtime reads W from the sitting girl, who must match the lying girl.
+    for (const char* a : {"Sitting_To_Sleep", "Sleep_Lookaround", "Yawn"}) {
+        EXPECT_DOUBLE_EQ(duration("Sitt_On_Bed", a), duration("Sleep_View", a)) << a;
+    }
+    EXPECT_LE(duration("Sitt_On_Bed", "Sitting_To_Sleep") + duration("Sitt_On_Bed", "Sleep_Lookaround") +
+                  duration("Sitt_On_Bed", "Yawn"),
+              6.0);
+    EXPECT_GT(duration("Potty_View", "Front_step_2"), 0.5);  // the wiping voice waits duration - 0.5 s
+    EXPECT_GT(duration("Dressup", "Drink"), 0.25);
+    EXPECT_GT(duration("Washing_Machine_View", "Drink") + duration("Washing_Machine_View", "002_WB_Gargle"), 0.3);
+    EXPECT_DOUBLE_EQ(duration("Washing_Machine_View", "Rmove_Cloth"), duration("Washing_Machine_View", "Laugh_2"));
+    EXPECT_GT(duration("HI_FI", "Hi_Fi_Step_3"), 0.5);
+}
+
+TEST(PlaceholderSet, PicturesAreTheSizesPlayDependsOn) {
+    struct Bound {
+        const char* name;
+        int minW, maxW, minH, maxH;
+    };
+    const std::vector<Bound> bounds = {
+        {"Washing_Machine.png", 470, 490, 550, 570},            // the door lands on the drop rectangle
+        {"BrushCleaning_Boy&Girl_Hand.png", 117, 130, 108, 122},  // nails and foam at fixed hand points
+        {"HWV_Glass_back.png", 95, 110, 100, 120},
+        {"EatingView_plate.png", 180, 220, 55, 100},
+        {"TextBox.png", 250, 400, 60, 120},
+        {"Cleaning_Dustbin_2.png", 280, 320, 280, 320},  // front and back at half its size, lid at (187, 207)
+        {"RCV_Mop_02.png", 40, 300, 250, 650},           // the probes hang 360 and 395 below the finger
+        {"close.png", 40, 80, 40, 80},                   // the invisible tool-tip probe
+        {"LevelScreen_Item_1.png", 80, 220, 60, 140},
+        {"Appreciation_Text_1.png", 20, 80, 20, 85},
+        {"Apprecition_Panel.png", 700, 780, 50, 85},
+        {"Cleaning_Bag_3.png", 300, 330, 380, 400},
+        {"SetTabel_Serving_5.png", 460, 600, 450, 600},
+        {"Clening_Hand.png", 80, 200, 160, 260},
+        {"Dryview_Basket_1.png", 280, 340, 190, 240},
+        {"Washroom_View_Spray_1_Bottle_1.png", 70, 90, 60, 200},  // circle radius = width / 2, 95 apart
+        {"Eating_Used_1_1.png", 30, 200, 30, 150},
+        {"Toyview_Water_Droplet.png", 4, 30, 4, 40},
+        {"Complete_PopupBg.png", 768, 768, 1024, 1024},
+    };
+    for (const auto& b : bounds) {
+        const auto* img = findImage(b.name);
+        ASSERT_NE(img, nullptr) << b.name;
+        EXPECT_GE(img->width, b.minW) << b.name;
+        EXPECT_LE(img->width, b.maxW) << b.name;
+        EXPECT_GE(img->height, b.minH) << b.name;
+        EXPECT_LE(img->height, b.maxH) << b.name;
+    }
+    // The dimmer lets the scene show through.
+    EXPECT_LT(findImage("Complete_PopupBg.png")->look.fill.a, 255);
+}
+
+TEST(PlaceholderSet, GeneratedFolderHoldsEveryFileReadable) {
+    ASSERT_TRUE(fs::is_directory(kGenerated)) << kGenerated << " (built by the placeholder_assets target)";
+    std::map<std::string, const assetgen::ImageSpec*> images;
+    std::set<std::string> particles, bursts;
+    for (const auto& m : manifests()) {
+        for (const auto& i : m.images) images[i.name] = &i;
+        for (const auto& p : m.particles) {
+            particles.insert(p.name);
+            if (p.burst) bursts.insert(p.name);
+        }
+    }
+    for (const auto& name : fixtureLines("asset_names.txt")) {
+        fs::path file = kGenerated / name;
+        ASSERT_TRUE(fs::exists(file)) << name;
+        std::string data = readAll(file);
+        std::string ext = fs::path(name).extension().string();
+        if (ext == ".png") {
+            int w = 0, h = 0;
+            ASSERT_TRUE(assetfiles::pngSize(data, w, h)) << name;
+            ASSERT_TRUE(images.count(name)) << name;
+            EXPECT_EQ(w, images[name]->width) << name;
+            EXPECT_EQ(h, images[name]->height) << name;
+        } else if (ext == ".plist") {
+            stage::ValueMap map = stage::PlistReader::getValueMapFromData(data, name);
+            EXPECT_FALSE(map.empty()) << name;
+            if (particles.count(name)) {
+                auto config = stage::ParticleSystemConfig::fromValueMap(map);
+                ASSERT_TRUE(config.has_value()) << name;
+                if (bursts.count(name)) EXPECT_GT(config->duration, 0) << name;
+                else EXPECT_EQ(config->duration, -1.0f) << name;
+                EXPECT_TRUE(fs::exists(kGenerated / config->textureFileName)) << name;
+            } else {
+                EXPECT_TRUE(map["bodies"].asValueMap().count("Washroom_View_Spray_botle_Base")) << name;
+            }
+        } else if (ext == ".ttf") {
+            EXPECT_EQ(data.substr(0, 4), std::string("\0\1\0\0", 4)) << name;
+        } else if (ext == ".json" || ext == ".atlas") {
+            EXPECT_FALSE(data.empty()) << name;
+        } else {
+            // Sounds, also the two spoken lines whose names have no extension.
+            int frames = 0;
+            assetfiles::mp3Seconds(data, &frames);
+            EXPECT_GT(frames, 1) << name;
+        }
+    }
+    // The celebration bursts end by themselves, so they can be restarted and removed.
+    for (const char* burst : {"PhaseCompleteParticle.plist", "ToolCompleteParticle.plist", "EatingParticle.plist",
+                              "SwertBaby11.plist"}) {
+        EXPECT_TRUE(bursts.count(burst)) << burst;
+    }
+}
+
+TEST(PlaceholderSet, GeneratedSkeletonsLoadWithTheirAnimationsAndBodies) {
+    for (const auto& [name, kinds] : contract()) {
+        auto atlas = std::make_shared<stage::SkeletonAtlas>();
+        std::string error;
+        ASSERT_TRUE(atlas->parse(readAll(kGenerated / (name + ".atlas")), &error)) << name << ": " << error;
+        stage::SkeletonData data;
+        ASSERT_TRUE(stage::SkeletonJson::read(readAll(kGenerated / (name + ".json")), atlas, 1.0f, data, &error))
+            << name << ": " << error;
+        for (const auto& anim : kinds.at("animation")) {
+            const auto* clip = data.findAnimation(anim);
+            ASSERT_NE(clip, nullptr) << name << " " << anim;
+            EXPECT_NEAR(clip->duration, duration(name, anim), 1e-4) << name << " " << anim;
+        }
+        for (const auto& slot : data.slots) {
+            ASSERT_NE(slot.setupAttachment, nullptr) << name << " " << slot.name;
+            EXPECT_NE(slot.setupAttachment->region, nullptr) << name << " " << slot.name;
+        }
+    }
+}
+
+TEST(PlaceholderSet, RecordingsFitTheirFixedTimers) {
+    auto seconds = [](const std::string& n) { return assetfiles::mp3Seconds(readAll(kGenerated / n)); };
+    EXPECT_LE(seconds("duckling story.mp3"), 54.0);  // starts 2.2 s into a 56.2 s timer
+    EXPECT_GT(seconds("duckling story.mp3"), 20.0);
+    EXPECT_LE(seconds("bed time prayer.mp3"), 12.65);
+    EXPECT_NEAR(seconds("ChangeSound3.mp3"), 1.2, 0.1);
+    EXPECT_LE(seconds("Bath_Start.mp3"), duration("Bath_Character", "Bath_Start") + 0.1);
+    EXPECT_GE(seconds("Powder pour.mp3"), 1.0);
+    EXPECT_GE(seconds("liquid  pour.mp3"), 1.0);
+    EXPECT_LE(seconds("Boy_Front_step_2_washroom.mp3"), duration("Potty_View", "Front_step_2") - 0.5 + 0.1);
+}
