@@ -84,6 +84,7 @@ protected:
         return n;
     }
     int touches = 0;
+    std::vector<std::string> hooks;
 };
 
 }  // namespace
@@ -154,7 +155,8 @@ TEST_F(Scenes, BothScenesLiveDuringAFadeAndTheOldOneGoesAtItsEnd) {
 }
 
 TEST_F(Scenes, TransitionTellsEachSceneOnceWhenItStartsAndEnds) {
-    std::vector<std::string> log;
+    // The fixture's member: the director tears the scene down after the test body.
+    std::vector<std::string>& log = hooks;
     runScene(Hooked::create(&log, "old"));
     director()->replaceScene(Hooked::create(&log, "new"), Transition::fade(0.1f));
     runFrames(1);
