@@ -119,19 +119,10 @@ std::vector<EventListener*> EventDispatcher::listenersInPriorityOrder(int type) 
         auto it = rank.find(l->m_node);
         return it == rank.end() ? size_t(0) : it->second + 1;
     };
-    // Listeners of one node: the one added last hears first.
-    std::vector<std::pair<size_t, size_t>> keyed;  // (rank, registration index)
-    for (size_t i = 0; i < chosen.size(); ++i) keyed.emplace_back(rankOf(chosen[i]), i);
-    std::vector<size_t> idx(chosen.size());
-    for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    std::sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
-        if (keyed[a].first != keyed[b].first) return keyed[a].first > keyed[b].first;
-        return a > b;
-    });
-    std::vector<EventListener*> sorted;
-    sorted.reserve(chosen.size());
-    for (size_t i : idx) sorted.push_back(chosen[i]);
-    return sorted;
+    // Listeners of one node hear in the order they were added.
+    std::stable_sort(chosen.begin(), chosen.end(),
+                     [&](const EventListener* a, const EventListener* b) { return rankOf(a) > rankOf(b); });
+    return chosen;
 }
 
 void EventDispatcher::forgetTouch(unsigned long serial) {

@@ -275,3 +275,17 @@ TEST_F(TouchDelivery, CleanupRemovesTheNodesListeners) {
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(dispatcher()->listenerCount(child), 0u);
 }
+
+TEST_F(TouchDelivery, ListenersOfOneNodeHearInTheOrderTheyWereAdded) {
+    Node* layer = nullptr;
+    auto* first = listen(scene, "first", 0, false, false, &layer);
+    (void)first;
+    auto* second = EventListenerTouchOneByOne::create();
+    second->onTouchBegan = [this](Touch*, Event*) {
+        heard.push_back("second:began");
+        return false;
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(second, layer);
+    tap({1, 1});
+    EXPECT_EQ(heard, (Heard{"first:began", "second:began"}));
+}
