@@ -63,8 +63,10 @@ Canvas renderImage(const ImageSpec& spec, TextRenderer& text) {
     float t = spec.frameCount > 1 ? (spec.frameIndex - 1) / static_cast<float>(spec.frameCount - 1) : 0.0f;
     float w = x1 - x0, h = y1 - y0;
     switch (spec.vary) {
-        case FrameVary::Grow: {
-            float s = 0.55f + 0.45f * t;
+        case FrameVary::Grow:
+        case FrameVary::Shrink: {
+            // A fold gets smaller frame by frame; a squeeze or a splash grows.
+            float s = spec.vary == FrameVary::Grow ? 0.55f + 0.45f * t : 1.0f - 0.45f * t;
             float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
             x0 = cx - w * s / 2;
             x1 = cx + w * s / 2;

@@ -17,7 +17,7 @@ struct Rgba {
 enum class Shape { Rect, Round, Ellipse, None };
 
 // How the frames of a frame set differ from each other, so the animation shows.
-enum class FrameVary { None, Grow, Shift, Rotate, Hue, Fill };
+enum class FrameVary { None, Grow, Shrink, Shift, Rotate, Hue, Fill };
 
 // What a picture looks like: the same fields serve images, frames and skeleton regions.
 struct Look {

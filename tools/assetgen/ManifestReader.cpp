@@ -301,11 +301,12 @@ bool readImageLike(Context& c, const json& o, bool frames, std::vector<ImageSpec
     if (!getString(c, o, "vary", vary, frames)) return false;
     if (frames) {
         if (vary == "grow") base.vary = FrameVary::Grow;
+        else if (vary == "shrink") base.vary = FrameVary::Shrink;
         else if (vary == "shift") base.vary = FrameVary::Shift;
         else if (vary == "rotate") base.vary = FrameVary::Rotate;
         else if (vary == "hue") base.vary = FrameVary::Hue;
         else if (vary == "fill") base.vary = FrameVary::Fill;
-        else return c.fail("\"vary\" must be grow, shift, rotate, hue or fill");
+        else return c.fail("\"vary\" must be grow, shrink, shift, rotate, hue or fill");
     } else if (!vary.empty()) {
         return c.fail("\"vary\" belongs to frame sets only");
     }
