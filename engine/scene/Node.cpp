@@ -200,7 +200,10 @@ void Node::removeChild(Node* child, bool cleanup) {
     }
     if (cleanup) child->cleanup();
     child->m_parent = nullptr;
-    child->release();
+    // The parent's reference goes to the frame's pool: a node that removes
+    // itself from inside its own action or timer lives on, inert, until the
+    // frame ends, so the call-back never runs on freed memory.
+    child->autorelease();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -217,7 +220,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         }
         if (cleanup) child->cleanup();
         child->m_parent = nullptr;
-        child->release();
+        child->autorelease();
     }
 }
 

@@ -140,8 +140,28 @@ TEST_F(SceneGraph, RemovalRunsExitAndCleanupAndFreesTheSubtree) {
     runFrames(1);
     log.clear();
     parent->removeFromParent();
+    EXPECT_EQ(log, (std::vector<std::string>{"child:exit", "parent:exit", "child:cleanup", "parent:cleanup"}));
+    // Freed when the frame ends, so a call-back that removed its own node can finish.
+    runFrames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"child:exit", "parent:exit", "child:cleanup", "parent:cleanup",
                                              "parent:destroyed", "child:destroyed"}));
+}
+
+TEST_F(SceneGraph, ActionThatRemovesItsNodeFinishesItsCallBackSafely) {
+    std::vector<std::string> log;
+    Lifecycle* drop = Lifecycle::create(&log, "drop");
+    scene->addChild(drop);
+    runFrames(1);
+    std::string seen;
+    drop->scheduleOnce(
+        [&](float) {
+            drop->removeFromParent();
+            seen = drop->name;  // still alive until the frame ends
+        },
+        "fall", 0);
+    runFrames(1);
+    EXPECT_EQ(seen, "drop");
+    EXPECT_EQ(log.back(), "drop:destroyed");
 }
 
 TEST_F(SceneGraph, RemoveAllChildrenEmptiesTheNode) {
