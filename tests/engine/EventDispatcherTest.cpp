@@ -262,6 +262,14 @@ TEST_F(TouchDelivery, BackKeyReachesEnabledKeyListenersFrontFirst) {
     lb->setEnabled(false);
     pressKey(KeyCode::Back);
     EXPECT_EQ(keys, (Heard{"a:back"}));
+
+    keys.clear();
+    a->pause();
+    pressKey(KeyCode::Back);
+    a->resume();
+    dispatcher()->setEnabled(false);
+    pressKey(KeyCode::Back);
+    EXPECT_TRUE(keys.empty());
 }
 
 TEST_F(TouchDelivery, CleanupRemovesTheNodesListeners) {
