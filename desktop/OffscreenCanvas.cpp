@@ -15,37 +15,59 @@
 
 namespace desktop {
 
+namespace {
+
+// The off-screen GL context, once made, lives as long as the process: Mesa
+// frees its state only in part when torn down, and what it keeps would show
+// as leaks in code already unloaded. Frames are drawn into target textures,
+// so one hidden window serves every size.
+struct SharedGl {
+    SDL_Renderer* renderer = nullptr;
+    std::string how;
+    std::string problem;
+};
+
+SharedGl& sharedGl() {
+    static SharedGl gl = [] {
+        SharedGl made;
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                made.problem = SDL_GetError();
+                return made;
+            }
+        }
+        SDL_Window* window =
+            SDL_CreateWindow("Nuvelorima (off screen)", 0, 0, 768, 1024, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (window)
+            made.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!made.renderer) {
+            made.problem = SDL_GetError();
+            if (window) SDL_DestroyWindow(window);
+            return made;
+        }
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(made.renderer, &info);
+        made.how = std::string("off-screen ") + info.name + " (" + SDL_GetCurrentVideoDriver() + ")";
+        return made;
+    }();
+    return gl;
+}
+
+}  // namespace
+
 std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int width, int height, bool forceSoftware,
                                                          std::string* why) {
     std::unique_ptr<OffscreenCanvas> canvas(new OffscreenCanvas());
     std::string eglProblem;
     if (!forceSoftware) {
-        bool videoUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-        if (!videoUp) {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-                canvas->m_ownsVideo = true;
-                videoUp = true;
-            } else {
-                eglProblem = SDL_GetError();
-            }
+        SharedGl& gl = sharedGl();
+        if (gl.renderer) {
+            canvas->m_renderer = gl.renderer;
+            canvas->m_how = gl.how;
+            return canvas;
         }
-        if (videoUp) {
-            canvas->m_window = SDL_CreateWindow("Nuvelorima (off screen)", 0, 0, width, height,
-                                                SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-            if (canvas->m_window)
-                canvas->m_renderer = SDL_CreateRenderer(canvas->m_window, -1,
-                                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-            if (canvas->m_renderer) {
-                SDL_RendererInfo info;
-                SDL_GetRendererInfo(canvas->m_renderer, &info);
-                canvas->m_how = std::string("off-screen ") + info.name + " (" + SDL_GetCurrentVideoDriver() + ")";
-                return canvas;
-            }
-            eglProblem = SDL_GetError();
-            if (canvas->m_window) SDL_DestroyWindow(canvas->m_window);
-            canvas->m_window = nullptr;
-        }
+        eglProblem = gl.problem;
     }
     canvas->m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (canvas->m_surface) canvas->m_renderer = SDL_CreateSoftwareRenderer(canvas->m_surface);
@@ -53,15 +75,14 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int width, int height, 
         *why = std::string("no renderer for screenshots: ") + SDL_GetError();
         return nullptr;
     }
+    canvas->m_ownsRenderer = true;
     canvas->m_how = "software surface" + (eglProblem.empty() ? std::string() : " (EGL: " + eglProblem + ")");
     return canvas;
 }
 
 OffscreenCanvas::~OffscreenCanvas() {
-    if (m_renderer) SDL_DestroyRenderer(m_renderer);
-    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_ownsRenderer) SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
-    if (m_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::vector<uint8_t> renderToPixels(SdlRenderer& renderer, const stage::DrawList& list, int width, int height,

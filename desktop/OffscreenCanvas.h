@@ -12,7 +12,8 @@ class SdlRenderer;
 
 // A renderer with no window on screen, for headless screenshots: SDL's
 // accelerated renderer through the `offscreen` video driver (EGL, Mesa) when
-// it can be had, else SDL's software renderer on a memory surface.
+// it can be had, else SDL's software renderer on a memory surface. The GL
+// renderer is made once and shared by every canvas.
 class OffscreenCanvas {
 public:
     // `forceSoftware` skips EGL (tests of the fallback).
@@ -27,10 +28,9 @@ public:
 
 private:
     OffscreenCanvas() = default;
-    SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_renderer = nullptr;
-    bool m_ownsVideo = false;
+    bool m_ownsRenderer = false;  // the software one; the GL one is shared and kept
     std::string m_how;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/OffscreenCanvas.h"
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/Ref.h"
 #include "engine/io/Texture2D.h"
 
@@ -44,6 +45,7 @@ protected:
         ASSERT_TRUE(m_canvas) << why;
         m_renderer = std::make_unique<desktop::SdlRenderer>(m_canvas->renderer());
     }
+    void TearDown() override { stage::AutoreleasePool::instance().drain(); }
     Frame draw(const DrawList& list) {
         std::string why;
         Frame f{desktop::renderToPixels(*m_renderer, list, kW, kH, &why)};
