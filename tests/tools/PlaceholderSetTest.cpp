@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "engine/io/PlistReader.h"
@@ -254,4 +256,48 @@ TEST(PlaceholderSet, RecordingsFitTheirFixedTimers) {
     EXPECT_GE(seconds("Powder pour.mp3"), 1.0);
     EXPECT_GE(seconds("liquid  pour.mp3"), 1.0);
     EXPECT_LE(seconds("Boy_Front_step_2_washroom.mp3"), duration("Potty_View", "Front_step_2") - 0.5 + 0.1);
+}
+
+TEST(PlaceholderSet, EveryAssetNameInTheGameSourcesIsMade) {
+    std::set<std::string> made;
+    for (const auto& m : manifests()) {
+        for (const auto& n : assetgen::outputNames(m)) made.insert(n);
+    }
+    // A quoted file name with one of the asset extensions; printf holes match any value.
+    const std::regex literal(R"re("([^"\\]*\.(png|plist|json|atlas|mp3|ttf))")re");
+    const std::regex comment(R"((^|\s)//[^\n]*|/\*[\s\S]*?\*/)");
+    std::vector<std::string> missing;
+    for (const char* folder : {"app", "toolkit", "menus", "activities"}) {
+        if (!fs::is_directory(kSource / folder)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(kSource / folder)) {
+            std::string ext = entry.path().extension().string();
+            if (ext != ".cpp" && ext != ".h") continue;
+            // Comments may name files as examples; only code counts.
+            std::string text = std::regex_replace(readAll(entry.path()), comment, " ");
+            for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
+                std::string name = fs::path((*it)[1].str()).filename().string();
+                if (name.empty() || name[0] == '.') continue;  // an extension alone, added to a name elsewhere
+                bool found = made.count(name) > 0;
+                if (!found && (name.find('%') != std::string::npos)) {
+                    std::string pattern;
+                    for (size_t i = 0; i < name.size(); ++i) {
+                        if (name[i] == '%' && i + 1 < name.size() && (name[i + 1] == 'd' || name[i + 1] == 's')) {
+                            pattern += name[i + 1] == 'd' ? "[0-9]+" : ".+";
+                            ++i;
+                        } else if (std::string("\\^$.|?*+()[]{}").find(name[i]) != std::string::npos) {
+                            pattern += std::string("\\") + name[i];
+                        } else {
+                            pattern += name[i];
+                        }
+                    }
+                    const std::regex holes(pattern);
+                    found = std::any_of(made.begin(), made.end(), [&](const std::string& n) { return std::regex_match(n, holes); });
+                }
+                if (!found) missing.push_back(name + " (" + fs::relative(entry.path(), kSource).string() + ")");
+            }
+        }
+    }
+    std::string list;
+    for (const auto& m : missing) list += "\n  " + m;
+    EXPECT_TRUE(missing.empty()) << "asset names in the game that no manifest makes:" << list;
 }

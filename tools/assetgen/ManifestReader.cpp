@@ -441,6 +441,7 @@ bool readSkeleton(Context& c, const json& o, SkeletonSpec& s) {
     if (!getNumber(c, o, "region_scale", s.regionScale, false, 0.05, 2)) return false;
     auto bones = o.find("bones");
     if (bones == o.end() || !bones->is_array() || bones->empty()) return c.fail("\"bones\" must be a non-empty list");
+    if (bones->size() > 1000) return c.fail("\"bones\" holds more than 1000 bones");
     std::set<std::string> boneNames;
     for (size_t i = 0; i < bones->size(); ++i) {
         const json& b = (*bones)[i];
@@ -463,6 +464,7 @@ bool readSkeleton(Context& c, const json& o, SkeletonSpec& s) {
     }
     auto slots = o.find("slots");
     if (slots == o.end() || !slots->is_array() || slots->empty()) return c.fail("\"slots\" must be a non-empty list");
+    if (slots->size() > 1000) return c.fail("\"slots\" holds more than 1000 slots");
     std::set<std::string> slotNames;
     for (size_t i = 0; i < slots->size(); ++i) {
         const json& sl = (*slots)[i];

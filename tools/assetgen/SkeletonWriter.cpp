@@ -109,8 +109,9 @@ SkeletonFiles writeSkeleton(const SkeletonSpec& s, TextRenderer& text) {
     std::vector<Packed> packed(s.slots.size());
     for (size_t i = 0; i < s.slots.size(); ++i) {
         const auto& r = s.slots[i].rect;
-        packed[i].w = std::max(4, static_cast<int>(std::lround((r[2] - r[0]) * s.regionScale)));
-        packed[i].h = std::max(4, static_cast<int>(std::lround((r[3] - r[1]) * s.regionScale)));
+        // Regions stay small enough that the page never outgrows 2048 pixels across.
+        packed[i].w = std::clamp(static_cast<int>(std::lround((r[2] - r[0]) * s.regionScale)), 4, 1024);
+        packed[i].h = std::clamp(static_cast<int>(std::lround((r[3] - r[1]) * s.regionScale)), 4, 1024);
     }
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return packed[a].h > packed[b].h; });
     int pageW = 256;
