@@ -2,10 +2,39 @@
 
 #include "desktop/SmokeScene.h"
 
+#ifdef NUVELORIMA_HAVE_GAME
+#include "app/AndroidJNI.h"
+#include "app/AppDelegate.h"
+#endif
+
 namespace desktop {
 
-// The game's application delegate plugs in here, in place of the program's
-// own smoke scene: return {"Nuvelorima", nuvelorimaStartGame, <the activity table's opener>}.
+#ifdef NUVELORIMA_HAVE_GAME
+
+GameEntry gameEntry() {
+    GameEntry entry;
+    // The menus give the first scene (the splash); until they do, the launch
+    // runs for real and shows the program's smoke scene.
+    bool smokeFirst = !firstSceneFactory;
+    entry.title = smokeFirst ? "Nuvelorima (smoke scene: the game's first scene is not linked in yet)" : "Nuvelorima";
+    entry.start = [smokeFirst] {
+        if (smokeFirst) firstSceneFactory = createSmokeScene;
+        return nuvelorimaStartGame();
+    };
+    entry.openActivity = openSmokeActivity;
+    entry.promotionOn = [](const std::string& imagePath) {
+        AndroidJNI::getMorePath(imagePath);
+        AndroidJNI::isMoreAppShowFromService(true);
+    };
+    entry.fullAdAtLevelScreen = [] { AndroidJNI::isshowFullAdAtLevelScreenFromService(true); };
+    return entry;
+}
+
+#else
+
+// A tree without the game: the program's own scene.
 GameEntry gameEntry() { return smokeSceneEntry(); }
+
+#endif
 
 }  // namespace desktop

@@ -231,13 +231,16 @@ GameEntry smokeSceneEntry() {
         g_application->initGLContextAttrs();
         return g_application->applicationDidFinishLaunching();
     };
-    entry.openActivity = [](int number) -> std::string {
-        if (number < 1 || number > 43) return "no activity " + std::to_string(number) + " (1 to 43)";
-        stage::Director::getInstance()->replaceScene(SmokeLayer::createScene(number),
-                                                     stage::Transition::radialWipe(1.0f));
-        return {};
-    };
+    entry.openActivity = openSmokeActivity;
     return entry;
+}
+
+stage::Scene* createSmokeScene() { return SmokeLayer::createScene(0); }
+
+std::string openSmokeActivity(int number) {
+    if (number < 1 || number > 43) return "no activity " + std::to_string(number) + " (1 to 43)";
+    stage::Director::getInstance()->replaceScene(SmokeLayer::createScene(number), stage::Transition::radialWipe(1.0f));
+    return {};
 }
 
 }  // namespace desktop
