@@ -11,6 +11,7 @@
 #include "tests/tools/AssetFiles.h"
 #include "tools/assetgen/Generator.h"
 #include "tools/assetgen/ManifestReader.h"
+#include "tools/assetgen/SkeletonWriter.h"
 #include "tools/assetgen/SoundMaker.h"
 
 namespace fs = std::filesystem;
@@ -214,4 +215,30 @@ TEST(SoundMaker, LoopingEffectsEndWhereTheyBegin) {
     ASSERT_EQ(pcm.size(), static_cast<size_t>(assetgen::kSampleRate));
     // The tail is blended into the head: the seam jumps no more than neighbouring samples do.
     EXPECT_LT(std::abs(pcm.front() - pcm.back()), 6000);
+}
+
+TEST(SkeletonWriter, ManyHugeSlotsStillFitOnePage) {
+    assetgen::SkeletonSpec s;
+    s.name = "Big";
+    s.regionScale = 2.0;
+    s.bones.push_back({"root", "", 0, 0});
+    for (int i = 0; i < 300; ++i) {
+        assetgen::SlotSpec slot;
+        slot.name = "s" + std::to_string(i);
+        slot.bone = "root";
+        slot.rect = {0, 0, 4000, 4000};
+        s.slots.push_back(slot);
+    }
+    s.animations.push_back({"Idle", 1.0, "sway"});
+    assetgen::TextRenderer text;
+    assetgen::SkeletonFiles files = assetgen::writeSkeleton(s, text);
+    EXPECT_LE(files.page.width(), 2048);
+    EXPECT_LE(files.page.height(), 4096);
+    auto atlas = std::make_shared<stage::SkeletonAtlas>();
+    ASSERT_TRUE(atlas->parse(files.atlas));
+    EXPECT_EQ(atlas->regions().size(), 300u);
+    for (const auto& r : atlas->regions()) {
+        EXPECT_LE(r.x + r.width, files.page.width()) << r.name;
+        EXPECT_LE(r.y + r.height, files.page.height()) << r.name;
+    }
 }

@@ -113,6 +113,17 @@ SkeletonFiles writeSkeleton(const SkeletonSpec& s, TextRenderer& text) {
         packed[i].w = std::clamp(static_cast<int>(std::lround((r[2] - r[0]) * s.regionScale)), 4, 1024);
         packed[i].h = std::clamp(static_cast<int>(std::lround((r[3] - r[1]) * s.regionScale)), 4, 1024);
     }
+    // A skeleton of very many big slots draws its regions smaller, so one page of at most
+    // 2048 x 4096 holds them all.
+    double total = 0;
+    for (const auto& p : packed) total += static_cast<double>(p.w + 2) * (p.h + 2);
+    if (total * 2 > 2048.0 * 4096.0) {
+        double f = std::sqrt(2048.0 * 4096.0 / (total * 2));
+        for (auto& p : packed) {
+            p.w = std::max(4, static_cast<int>(p.w * f));
+            p.h = std::max(4, static_cast<int>(p.h * f));
+        }
+    }
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return packed[a].h > packed[b].h; });
     int pageW = 256;
     for (const auto& p : packed) pageW = std::max(pageW, p.w + 4);
