@@ -1,0 +1,259 @@
+#include "menus/ActivityScene.h"
+
+#include "app/Globals.h"
+#include "app/GoogleAnalytics.h"
+#include "app/demoClass.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/EventLog.h"
+#include "engine/io/FileUtils.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
+#include "engine/runtime/EventListenerKeyboard.h"
+#include "engine/runtime/EventListenerTouchOneByOne.h"
+#include "engine/runtime/Touch.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "menus/AppreciationScreen.h"
+#include "menus/ExitPopUp.h"
+#include "menus/LevelScreen.h"
+#include "toolkit/DesignScale.h"
+#include "toolkit/ParticleSetup.h"
+#include "toolkit/SceneHelpers.h"
+#include "toolkit/actions/ZorderLocal.h"
+
+namespace {
+
+stage::EventDispatcher* dispatcher() {
+    return stage::Director::getInstance()->getEventDispatcher();
+}
+
+stage::AudioEngine& audio() {
+    return stage::AudioEngine::instance();
+}
+
+// Scenes whose layer is not squashed squash the exit popup they open instead.
+void squashPopup(ExitPopUp* popup) {
+    popup->setScaleY(0.8f);
+}
+
+}  // namespace
+
+// --- set-up ------------------------------------------------------------------
+
+bool ActivityScene::initActivity(const ActivitySetup& setup) {
+    if (!stage::Layer::init()) return false;
+    m_setup = setup;
+    if (setup.levelNumber != 0) LevelSelection = setup.levelNumber;
+    if (!setup.screenName.empty()) GoogleAnalytics::sendScreen(setup.screenName);
+    demoClass::VEKPromotion_ShowHomeScreenPopup(false);
+    demoClass::VEKPromotion_HideMoreButton();
+
+    keyListener = stage::EventListenerKeyboard::create();
+    keyListener->onKeyReleased = [this](stage::KeyCode k, stage::Event* e) { onKeyReleased(k, e); };
+    dispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
+    keyListener->setEnabled(false);
+    scheduleOnce([this](float) { EnableKeyBack(); }, "EnableKeyBack", 1.0f);
+
+    touchListener = stage::EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(false);
+    touchListener->onTouchBegan = [this](stage::Touch* t, stage::Event* e) { return onTouchesBegan(t, e); };
+    touchListener->onTouchMoved = [this](stage::Touch* t, stage::Event* e) { onTouchesMoved(t, e); };
+    touchListener->onTouchEnded = [this](stage::Touch* t, stage::Event* e) { onTouchesEnded(t, e); };
+    dispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+
+    particleLayer = ParticleSetup::create();
+    if (particleLayer) addChild(particleLayer, 100);
+
+    const stage::Size win = winSize();
+    switch (setup.levelButton) {
+        case LevelButtonPlace::TopLeft:
+            levelButton = createSprite(this, "level.png", {60, win.height - 60 + I5_Height}, 100);
+            break;
+        case LevelButtonPlace::TopRight:
+            levelButton = createSprite(this, "level.png", {win.width - 60, win.height - 60 + I5_Height}, 10);
+            break;
+        case LevelButtonPlace::Unsquashed:
+            levelButton = createSprite(this, "level.png", {60, win.height - 60}, 100);
+            levelButton->setScaleY(BtnScaleY);
+            break;
+    }
+    if (setup.idleReminder) startIdleReminder(20);
+
+    if (!setup.background.empty()) {
+        background = stage::Sprite::create(setup.background);
+        background->setPosition(winCenter());
+        addChild(background, 0);
+        applyBackgroundRule(background);
+    }
+
+    scheduleOnce([this](float) { Start_Vocal(); }, "Start_Vocal", 1.0f);
+    Create_PlayArea();
+    scheduleUpdate();
+    if (isIphone5 && setup.levelButton != LevelButtonPlace::Unsquashed) setScaleY(0.8f);
+    return true;
+}
+
+// --- touch began ----------------------------------------------------------------
+
+bool ActivityScene::onTouchesBegan(stage::Touch* touch, stage::Event* event) {
+    touchPoint = convertToNodeSpace(touch->getLocation());
+    // Any touch cancels the idle reminder; a claimed touch restarts it when it ends.
+    if (m_setup.idleReminder) stopIdleReminder();
+    if (getChildByTag(kAppreciationPopupTag)) return false;
+    if (levelButton && levelButton->getBoundingBox().containsPoint(touchPoint)) {
+        openExitPopupFromLevelButton(this, levelButton,
+                                     m_setup.levelButton == LevelButtonPlace::Unsquashed ? &squashPopup : nullptr);
+        return true;
+    }
+    return activityTouchBegan(touch, event);
+}
+
+bool ActivityScene::activityTouchBegan(stage::Touch*, stage::Event*) {
+    return true;
+}
+
+// --- touch moved ------------------------------------------------------------------
+
+void ActivityScene::onTouchesMoved(stage::Touch* touch, stage::Event*) {
+    touchPoint = convertToNodeSpace(touch->getLocation());
+    if (movingSprite && movingSprite->getParent())
+        movingSprite->setPosition(movingSprite->getParent()->convertToNodeSpace(touch->getLocation()));
+}
+
+// --- touch ended ------------------------------------------------------------------
+
+void ActivityScene::onTouchesEnded(stage::Touch* touch, stage::Event* event) {
+    touchPoint = convertToNodeSpace(touch->getLocation());
+    if (m_setup.idleReminder && !getChildByTag(kAppreciationPopupTag)) startIdleReminder(15);
+    activityTouchEnded(touch, event);
+}
+
+void ActivityScene::activityTouchEnded(stage::Touch*, stage::Event*) {}
+
+void ActivityScene::onKeyReleased(stage::KeyCode, stage::Event*) {}
+
+// --- switches ---------------------------------------------------------------------
+
+void ActivityScene::EnableKeyBack() {
+    keyListener->setEnabled(true);
+}
+
+void ActivityScene::DisableKeyBack() {
+    keyListener->setEnabled(false);
+}
+
+void ActivityScene::EnableTouch() {
+    touchListener->setEnabled(true);
+}
+
+void ActivityScene::DisableTouch() {
+    touchListener->setEnabled(false);
+}
+
+void ActivityScene::Touch_Method(float seconds) {
+    DisableTouch();
+    unschedule("EnableTouch");
+    scheduleOnce([this](float) { EnableTouch(); }, "EnableTouch", seconds);
+}
+
+void ActivityScene::Touch_End_MovingSprite(stage::Node* sprite, const stage::Vec2& home) {
+    Touch_Method(0.5f);
+    if (!sprite) return;
+    sprite->runAction(stage::Sequence::create(stage::EaseBackOut::create(stage::MoveTo::create(0.45f, home)),
+                                              ZorderLocal::create(1)));
+}
+
+void ActivityScene::Tap_Sound() {
+    audio().playEffect(m_setup.tapSound);
+}
+
+// --- the character ------------------------------------------------------------------
+
+void ActivityScene::Random_Animation() {
+    if (!character) return;
+    stage::TrackEntry* current = character->getCurrent(1);
+    if (current && current->getNext()) return;
+    std::optional<size_t> pick = randomIndex(idleAnimations.size());
+    if (!pick) return;
+    character->addAnimation(1, idleAnimations[*pick], false);
+    character->addAnimation(1, "Idle", false);
+    character->addAnimation(1, "Idle_EB", false);
+}
+
+// --- completion ---------------------------------------------------------------------
+
+void ActivityScene::LevelCompleted() {
+    stage::log("Level Completed", "Level Completed");
+    LevelCompletedParticle();
+}
+
+void ActivityScene::LevelCompletedParticle() {
+    stage::ParticleSystem* burst = stage::ParticleSystem::create("PhaseCompleteParticle.plist");
+    burst->setPosition(designPosition(384, 512));
+    addChild(burst, 100);
+    audio().playEffect("LevelCompletedParticle.mp3");
+    if (completionHint) completionHint->stopAllActions();
+    DisableTouch();
+    DisableKeyBack();
+    scheduleOnce([this](float) { AppreciationScreen::addAppreciationScreen(this, LevelSelection); },
+                 "AppreciationScreen", 3.0f);
+}
+
+void ActivityScene::ShowAppreciation() {
+    DisableTouch();
+    DisableKeyBack();
+    AppreciationScreen::addAppreciationScreen(this, LevelSelection);
+}
+
+// --- idle reminder ------------------------------------------------------------------
+
+void ActivityScene::startIdleReminder(float delay) {
+    if (!levelButton) return;
+    levelButton->stopActionByTag(kIdleReminderTag);
+    stage::Action* reminder = stage::RepeatForever::create(stage::Sequence::create(
+        stage::DelayTime::create(delay), stage::CallFunc::create([] { LevelScreen::idleVocal(); })));
+    reminder->setTag(kIdleReminderTag);
+    levelButton->runAction(reminder);
+}
+
+void ActivityScene::stopIdleReminder() {
+    if (levelButton) levelButton->stopAllActions();
+}
+
+// --- sound rules ----------------------------------------------------------------------
+
+unsigned int PlayVocal(const std::string& file) {
+    audio().stopEffect(TagVocal);
+    TagVocal = audio().playEffect(file);
+    return TagVocal;
+}
+
+unsigned int PlaySFX(const std::string& file, bool loop) {
+    audio().stopEffect(TagSFX);
+    TagSFX = audio().playEffect(file, loop);
+    return TagSFX;
+}
+
+void StopSFX() {
+    audio().stopEffect(TagSFX);
+}
+
+void ExpressionVoice(stage::SkeletonAnimation* character, const std::string& prefix, stage::Node* timerNode) {
+    if (!character || !timerNode) return;
+    stage::TrackEntry* current = character->getCurrent(1);
+    if (!current) return;
+    const std::string name = current->getAnimationName();
+    if (name != PreviousExpression) {
+        timerNode->stopAllActions();
+        audio().stopEffect(TagAnimation);
+    }
+    if (timerNode->getNumberOfRunningActions() > 0) return;
+    const std::string file = prefix + name + ".mp3";
+    if (!stage::FileUtils::instance().isFileExist(file)) return;
+    PreviousExpression = name;
+    timerNode->runAction(stage::DelayTime::create(current->getDuration()));
+    audio().stopEffect(TagAnimation);
+    TagAnimation = audio().playEffect(file);
+}

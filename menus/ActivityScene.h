@@ -1,0 +1,157 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/runtime/KeyCode.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace stage {
+class Event;
+class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
+class Node;
+class Scene;
+class SkeletonAnimation;
+class Sprite;
+class Touch;
+}  // namespace stage
+class ParticleSetup;
+
+// Where an activity's level button stands (it opens the exit popup).
+enum class LevelButtonPlace {
+    TopLeft,     // "level.png" at (60, winH − 60 + I5_Height), z 100
+    TopRight,    // at (winW − 60, winH − 60 + I5_Height), z 10
+    Unsquashed,  // levels 40 to 43: (60, winH − 60), vertical scale BtnScaleY; the layer is not squashed
+};
+
+// What an activity says about its frame; everything else is standard.
+struct ActivitySetup {
+    int levelNumber = 0;          // LevelSelection is set to it; 0 keeps the number the level screen set
+    std::string screenName;       // analytics screen, e.g. "Nuvelorima : SayPrayer"; empty sends none
+    std::string background;       // full-window image, centred, background rule; empty: none
+    LevelButtonPlace levelButton = LevelButtonPlace::TopLeft;
+    bool idleReminder = true;     // LevelScreen::idleVocal 20 s after entry, then 15 s after each claimed touch
+    std::string tapSound = "Other button.mp3";
+};
+
+// The frame every activity scene follows. An activity derives from it, names
+// its layer after its class, calls initActivity() from init(), and overrides
+// Create_PlayArea(), Start_Vocal() and its touch rules (activityTouchBegan /
+// activityTouchEnded); the frame does the rest:
+//
+//   init → LevelSelection, analytics, host popup and more-apps button hidden,
+//   key listener (off, on after 1 s), touch listener (not swallowing),
+//   particle layer at z 100, level button, background at z 0, Start_Vocal
+//   after 1 s, Create_PlayArea(), per-frame update, vertical squash 0.8.
+//
+// Touch began: the level button opens the exit popup; while the appreciation
+// popup (tag 5689) is up every touch is ignored; otherwise activityTouchBegan.
+class ActivityScene : public stage::Layer {
+public:
+    // --- what each activity fills in ---
+    virtual void Create_PlayArea() {}
+    virtual void Start_Vocal() {}
+    // The activity's own rules after the standard head; returns the claim.
+    virtual bool activityTouchBegan(stage::Touch* touch, stage::Event* event);
+    // The activity's drop rules, after the touch point is stored and the idle reminder restarted.
+    virtual void activityTouchEnded(stage::Touch* touch, stage::Event* event);
+
+    // --- the standard listeners (override only where an activity differs) ---
+    virtual bool onTouchesBegan(stage::Touch* touch, stage::Event* event);
+    // Stores the touch point and keeps `movingSprite` under the finger.
+    virtual void onTouchesMoved(stage::Touch* touch, stage::Event* event);
+    virtual void onTouchesEnded(stage::Touch* touch, stage::Event* event);
+    // The back key has no effect while an activity is played.
+    virtual void onKeyReleased(stage::KeyCode key, stage::Event* event);
+    void update(float /*dt*/) override {}
+
+    // --- input switches ---
+    void EnableKeyBack();
+    void DisableKeyBack();
+    void EnableTouch();
+    void DisableTouch();
+    // Touch off now and back on after `seconds` (a pending switch-on is replaced).
+    void Touch_Method(float seconds);
+
+    // A dragged object released away from any target: touch off for 0.5 s and
+    // the object glides home in 0.45 s (overshooting), then takes local z 1.
+    void Touch_End_MovingSprite(stage::Node* sprite, const stage::Vec2& home);
+    void Tap_Sound();
+
+    // Idle animation on track 1 of `character` from `idleAnimations`: the
+    // chosen one, then "Idle", then "Idle_EB" (nothing while one is queued).
+    void Random_Animation();
+    void RandomAnimation() { Random_Animation(); }
+
+    // --- completion ---
+    // Form A: "Level Completed", then LevelCompletedParticle().
+    void LevelCompleted();
+    // Burst at (384, 512) with its sound, `completionHint`'s actions stopped,
+    // listeners off, the appreciation popup after 3 s.
+    void LevelCompletedParticle();
+    // Form B: listeners off and the appreciation popup at once.
+    void ShowAppreciation();
+
+    // The level button's idle reminder: LevelScreen::idleVocal after `delay`, for ever.
+    void startIdleReminder(float delay);
+    void stopIdleReminder();
+
+    stage::EventListenerTouchOneByOne* touchListener = nullptr;
+    stage::EventListenerKeyboard* keyListener = nullptr;
+    ParticleSetup* particleLayer = nullptr;
+    stage::Sprite* levelButton = nullptr;
+    stage::Sprite* background = nullptr;
+    stage::Vec2 touchPoint;                           // the last touch, in this layer's coordinates
+    stage::Node* movingSprite = nullptr;              // the object following the finger, if any
+    stage::SkeletonAnimation* character = nullptr;    // for Random_Animation
+    std::vector<std::string> idleAnimations;          // names Random_Animation chooses from
+    stage::Node* completionHint = nullptr;            // form A stops its actions
+
+    static constexpr int kIdleReminderTag = 7301;
+
+protected:
+    ActivityScene() = default;
+    // The standard creation steps; false only when the base layer fails.
+    bool initActivity(const ActivitySetup& setup);
+
+    ActivitySetup m_setup;
+};
+
+// --- sound rules shared by every scene ---
+
+// A spoken instruction: stops the line in TagVocal, plays `file` once and keeps its id there.
+unsigned int PlayVocal(const std::string& file);
+// A tool's long or looping sound, tracked in TagSFX the same way.
+unsigned int PlaySFX(const std::string& file, bool loop = false);
+void StopSFX();
+
+// The character speaks the line of the animation on its track 1: prefix +
+// name + ".mp3", once per animation run (timed on `timerNode`), tracked in
+// TagAnimation / PreviousExpression. Silent where no such file exists.
+void ExpressionVoice(stage::SkeletonAnimation* character, const std::string& prefix, stage::Node* timerNode);
+
+// Tag of the appreciation popup among a finished scene's children, and its z.
+inline constexpr int kAppreciationPopupTag = 5689;
+inline constexpr int kAppreciationPopupZ = 10000;
+
+// The second half of every create(): init, then auto-release; none (and the
+// object deleted) when init fails. `static X* create() { return finishCreate(new X()); }`
+template <class T>
+T* finishCreate(T* object) {
+    if (!object->init()) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+// createScene(): a new scene holding one instance made by T::create().
+template <class T>
+stage::Scene* sceneWith() {
+    stage::Scene* scene = stage::Scene::create();
+    if (T* layer = T::create()) scene->addChild(layer);
+    return scene;
+}

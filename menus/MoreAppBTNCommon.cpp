@@ -1,0 +1,88 @@
+#include "menus/MoreAppBTNCommon.h"
+
+#include "app/Globals.h"
+#include "app/demoClass.h"
+#include "engine/core/EventLog.h"
+#include "engine/io/FileUtils.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
+#include "engine/runtime/EventListenerTouchOneByOne.h"
+#include "engine/runtime/Touch.h"
+#include "engine/scene/Sprite.h"
+
+MoreAppBTNCommon* MoreAppBTNCommon::create() {
+    auto* layer = new MoreAppBTNCommon();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool MoreAppBTNCommon::init() {
+    if (!stage::Layer::init()) return false;
+    demoClass::VEKPromotion_ShowHomeScreenPopup(false);
+    demoClass::VEKPromotion_HideMoreButton();
+
+    button = stage::Sprite::create();
+    button->setPosition(100000, 100000);
+    button->setVisible(false);
+    addChild(button, 20);
+
+    touchListener = stage::EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(false);
+    touchListener->onTouchBegan = [this](stage::Touch* t, stage::Event* e) { return onTouchesBegan(t, e); };
+    touchListener->onTouchMoved = [this](stage::Touch* t, stage::Event* e) { onTouchesMoved(t, e); };
+    touchListener->onTouchEnded = [this](stage::Touch* t, stage::Event* e) { onTouchesEnded(t, e); };
+    stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+
+    scheduleUpdate();
+    return true;
+}
+
+void MoreAppBTNCommon::update(float) {
+    if (!isMoreAppShowFromService || MoreAppPath.empty()) return;
+    if (MoreAppPath == m_refusedPath) return;
+    // The path comes from the host: it is only ever an image file name, and
+    // only a regular file counts (FileUtils finds files, never folders).
+    if (!stage::FileUtils::instance().isFileExist(MoreAppPath)) return;
+    button->setTexture(MoreAppPath);
+    if (button->getContentSize().width <= 0 || button->getContentSize().height <= 0) {
+        stage::logError("more-apps button", "the promotion image does not decode: " + MoreAppPath);
+        m_refusedPath = MoreAppPath;
+        button->setTexture(static_cast<stage::Texture2D*>(nullptr));
+        return;
+    }
+    button->setVisible(true);
+    unscheduleUpdate();
+}
+
+bool MoreAppBTNCommon::onTouchesBegan(stage::Touch* touch, stage::Event*) {
+    touchPoint = convertToNodeSpace(touch->getLocation());
+    if (button->isVisible() && button->getBoundingBox().containsPoint(touchPoint))
+        demoClass::MoreAppBTNOnClickListener(false);
+    return true;
+}
+
+void MoreAppBTNCommon::onTouchesMoved(stage::Touch* touch, stage::Event*) {
+    touchPoint = convertToNodeSpace(touch->getLocation());
+}
+
+void MoreAppBTNCommon::onTouchesEnded(stage::Touch* touch, stage::Event*) {
+    touchPoint = convertToNodeSpace(touch->getLocation());
+}
+
+void MoreAppBTNCommon::EnableTouch() {
+    touchListener->setEnabled(true);
+}
+
+void MoreAppBTNCommon::DisableTouch() {
+    touchListener->setEnabled(false);
+}
+
+void MoreAppBTNCommon::Touch_Method(float seconds) {
+    DisableTouch();
+    unschedule("EnableTouch");
+    scheduleOnce([this](float) { EnableTouch(); }, "EnableTouch", seconds);
+}
