@@ -256,8 +256,8 @@ bool writeContactSheet(const std::vector<Manifest>& manifests, const fs::path& a
     const int cell = 128, labelH = 26, cols = 14;
     TextRenderer text;
     for (const auto& m : manifests) {
-        if (m.images.empty()) continue;
-        int rows = static_cast<int>((m.images.size() + cols - 1) / cols);
+        if (m.images.empty() && m.skeletons.empty()) continue;
+        int rows = static_cast<int>((m.images.size() + m.skeletons.size() + cols - 1) / cols);
         Canvas page(cols * cell, rows * (cell + labelH));
         for (auto& px : page.pixels()) px = 255;
         for (size_t i = 0; i < m.images.size(); ++i) {
@@ -278,6 +278,29 @@ bool writeContactSheet(const std::vector<Manifest>& manifests, const fs::path& a
                 page.drawCanvas(img, x0, y0, x0 + dw, y0 + dh);
             }
             text.drawLabel(page, m.images[i].name, static_cast<float>(cx + 2), static_cast<float>(cy + cell),
+                           static_cast<float>(cx + cell - 2), static_cast<float>(cy + cell + labelH),
+                           Rgba{0, 0, 0, 255}, Rgba{255, 255, 255, 0});
+        }
+        // Skeletons in their setup pose: each slot's picture where the manifest puts it.
+        for (size_t k = 0; k < m.skeletons.size(); ++k) {
+            const auto& sk = m.skeletons[k];
+            size_t i = m.images.size() + k;
+            int cx = static_cast<int>(i % cols) * cell, cy = static_cast<int>(i / cols) * (cell + labelH);
+            double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+            for (const auto& sl : sk.slots) {
+                minX = std::min(minX, sl.rect[0]);
+                minY = std::min(minY, sl.rect[1]);
+                maxX = std::max(maxX, sl.rect[2]);
+                maxY = std::max(maxY, sl.rect[3]);
+            }
+            double scale = std::min((cell - 8) / std::max(1.0, maxX - minX), (cell - 8) / std::max(1.0, maxY - minY));
+            auto px = [&](double x) { return static_cast<float>(cx + 4 + (x - minX) * scale); };
+            auto py = [&](double y) { return static_cast<float>(cy + 4 + (maxY - y) * scale); };
+            for (const auto& sl : sk.slots) {
+                if (sl.hidden) continue;
+                renderLook(page, sl.look, px(sl.rect[0]), py(sl.rect[3]), px(sl.rect[2]), py(sl.rect[1]), text);
+            }
+            text.drawLabel(page, sk.name + ".json", static_cast<float>(cx + 2), static_cast<float>(cy + cell),
                            static_cast<float>(cx + cell - 2), static_cast<float>(cy + cell + labelH),
                            Rgba{0, 0, 0, 255}, Rgba{255, 255, 255, 0});
         }
