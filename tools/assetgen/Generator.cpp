@@ -105,6 +105,15 @@ std::map<std::string, std::string> loadState(const fs::path& file) {
     return state;
 }
 
+std::string anySystemFont() {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator("/usr/share/fonts", ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() == ".ttf") return it->path().string();
+    }
+    return {};
+}
+
 std::vector<Job> buildJobs(const std::vector<Manifest>& manifests, const fs::path& out, const SoundTools& tools,
                            const fs::path& tmp) {
     std::vector<Job> jobs;
@@ -140,13 +149,16 @@ std::vector<Job> buildJobs(const std::vector<Manifest>& manifests, const fs::pat
             jobs.push_back(std::move(j));
         }
         for (const auto& f : m.fonts) {
+            // Another installed TrueType font stands in when the named one is missing.
             std::string from = findSystemFont(f.fontFile);
+            if (from.empty()) from = findSystemFont("DejaVuSans.ttf");
+            if (from.empty()) from = anySystemFont();
             std::error_code ec;
             auto size = from.empty() ? 0 : fs::file_size(from, ec);
             Job j{{f.name}, fingerprint(kFontVersion, f.source + from + std::to_string(size)), false, {}};
             j.run = [f, from, out](Worker&, std::string& error, bool&) {
                 if (from.empty()) {
-                    error = f.name + ": font \"" + f.fontFile + "\" is not installed (Debian fonts-dejavu-core)";
+                    error = f.name + ": no TrueType font is installed (Debian fonts-dejavu-core has \"" + f.fontFile + "\")";
                     return false;
                 }
                 fs::path part = out / (f.name + ".part");
