@@ -21,8 +21,9 @@ inline bool pngSize(const std::string& data, int& w, int& h) {
     if (data.size() < 24 || data.compare(0, 8, reinterpret_cast<const char*>(kSig), 8) != 0) return false;
     if (data.compare(12, 4, "IHDR") != 0) return false;
     auto be = [&](size_t at) {
-        return static_cast<int>(static_cast<unsigned char>(data[at]) << 24 | static_cast<unsigned char>(data[at + 1]) << 16 |
-                                static_cast<unsigned char>(data[at + 2]) << 8 | static_cast<unsigned char>(data[at + 3]));
+        return static_cast<int>(
+            static_cast<unsigned char>(data[at]) << 24 | static_cast<unsigned char>(data[at + 1]) << 16 |
+            static_cast<unsigned char>(data[at + 2]) << 8 | static_cast<unsigned char>(data[at + 3]));
     };
     w = be(16);
     h = be(20);
@@ -31,7 +32,8 @@ inline bool pngSize(const std::string& data, int& w, int& h) {
 
 // Seconds of MPEG audio found by walking its frames; 0 when the data has none.
 inline double mp3Seconds(const std::string& d, int* frames = nullptr) {
-    static const int kRate[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+    static const int kRate[4][3] = {
+        {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
     static const int kBitV1[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
     static const int kBitV2[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
     size_t i = 0;
@@ -43,7 +45,8 @@ inline double mp3Seconds(const std::string& d, int* frames = nullptr) {
     while (i + 4 <= d.size()) {
         auto b = [&](size_t k) { return static_cast<unsigned char>(d[i + k]); };
         if (b(0) != 0xFF || (b(1) & 0xE0) != 0xE0) break;
-        int version = (b(1) >> 3) & 3, layer = (b(1) >> 1) & 3, bitIndex = b(2) >> 4, rateIndex = (b(2) >> 2) & 3;
+        int version = (b(1) >> 3) & 3, layer = (b(1) >> 1) & 3, bitIndex = b(2) >> 4,
+            rateIndex = (b(2) >> 2) & 3;
         if (version == 1 || layer != 1 || bitIndex == 0 || bitIndex == 15 || rateIndex == 3) break;
         int rate = kRate[version][rateIndex];
         bool v1 = version == 3;

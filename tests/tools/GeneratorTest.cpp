@@ -53,9 +53,8 @@ const char* kManifest = R"({
 class GeneratorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("assetgen_test_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("assetgen_test_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "manifests");
         write(kManifest);
@@ -96,7 +95,8 @@ TEST_F(GeneratorTest, WritesEveryKindInAFormItsReaderAccepts) {
     // Frames of a set differ, so the animation can be seen.
     EXPECT_NE(readAll(out("Water_1.png")), readAll(out("Water_3.png")));
 
-    stage::ValueMap burst = stage::PlistReader::getValueMapFromData(readAll(out("Burst.plist")), "Burst.plist");
+    stage::ValueMap burst =
+        stage::PlistReader::getValueMapFromData(readAll(out("Burst.plist")), "Burst.plist");
     auto burstConfig = stage::ParticleSystemConfig::fromValueMap(burst);
     ASSERT_TRUE(burstConfig.has_value());
     EXPECT_FLOAT_EQ(burstConfig->duration, 0.5f);
@@ -108,13 +108,14 @@ TEST_F(GeneratorTest, WritesEveryKindInAFormItsReaderAccepts) {
     EXPECT_FLOAT_EQ(zzz->duration, -1.0f);
     EXPECT_TRUE(fs::exists(out(zzz->textureFileName)));
 
-    stage::ValueMap shape = stage::PlistReader::getValueMapFromData(readAll(out("panel.plist")), "panel.plist");
+    stage::ValueMap shape =
+        stage::PlistReader::getValueMapFromData(readAll(out("panel.plist")), "panel.plist");
     EXPECT_DOUBLE_EQ(shape["metadata"].asValueMap().at("ptm_ratio").asDouble(), 32.0);
     const auto& body = shape["bodies"].asValueMap().at("Shelf").asValueMap();
     const auto& fixture = body.at("fixtures").asValueVector().at(0).asValueMap();
     EXPECT_EQ(fixture.at("fixture_type").asString(), "POLYGON");
-    for (const char* key : {"filter_categoryBits", "filter_maskBits", "filter_groupIndex", "friction", "density",
-                            "restitution", "isSensor"}) {
+    for (const char* key : {"filter_categoryBits", "filter_maskBits", "filter_groupIndex", "friction",
+                            "density", "restitution", "isSensor"}) {
         EXPECT_TRUE(fixture.count(key)) << key;
     }
     const auto& polygon = fixture.at("polygons").asValueVector().at(0).asValueVector();
@@ -173,8 +174,10 @@ TEST_F(GeneratorTest, RewritesOnlyWhatChangedAndRemovesWhatWentAway) {
 
     std::string changed = kManifest;
     changed.replace(changed.find("\"label\": \"shelf\""), 16, "\"label\": \"board\"");
-    changed.replace(changed.find(R"({"name": "click.mp3", "kind": "effect", "synth": "click", "seconds": 0.1},)"),
-                    std::string(R"({"name": "click.mp3", "kind": "effect", "synth": "click", "seconds": 0.1},)").size(), "");
+    changed.replace(
+        changed.find(R"({"name": "click.mp3", "kind": "effect", "synth": "click", "seconds": 0.1},)"),
+        std::string(R"({"name": "click.mp3", "kind": "effect", "synth": "click", "seconds": 0.1},)").size(),
+        "");
     write(changed);
     auto third = run();
     EXPECT_EQ(third.written, 1);  // the shelf

@@ -51,9 +51,9 @@ TEST(ManifestReader, ExpandsPatternsIntoOneEntryPerFile) {
     ASSERT_TRUE(ManifestReader::parse("test.json", kGood, m, error)) << error;
     std::vector<std::string> names;
     for (const auto& i : m.images) names.push_back(i.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Soap.png", "Tile_1.png", "Tile_2.png", "Tile_3.png", "Dish_1_4.png",
-                                               "Dish_1_6.png", "Dish_2_4.png", "Dish_2_6.png", "Water_1.png",
-                                               "Water_2.png", "Water_3.png", "Water_4.png"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Soap.png", "Tile_1.png", "Tile_2.png", "Tile_3.png",
+                                               "Dish_1_4.png", "Dish_1_6.png", "Dish_2_4.png", "Dish_2_6.png",
+                                               "Water_1.png", "Water_2.png", "Water_3.png", "Water_4.png"}));
     EXPECT_EQ(m.images[2].look.label, "tile 2");
     EXPECT_EQ(m.images[6].look.label, "2/4");
     EXPECT_EQ(m.images[10].frameIndex, 3);
@@ -79,7 +79,9 @@ struct BadCase {
 
 TEST(ManifestReader, RefusesBadInputNamingFileAndEntry) {
     auto images = [](const std::string& entry) { return R"({"area": "a", "images": [)" + entry + "]}"; };
-    auto skeleton = [](const std::string& body) { return R"({"area": "a", "skeletons": [{"name": "Kid", )" + body + "}]}"; };
+    auto skeleton = [](const std::string& body) {
+        return R"({"area": "a", "skeletons": [{"name": "Kid", )" + body + "}]}";
+    };
     const std::string bones = R"("bones": [{"name": "root"}], )";
     const std::string slots = R"("slots": [{"name": "s", "bone": "root", "rect": [0, 0, 10, 10]}], )";
     const std::vector<BadCase> cases = {
@@ -89,18 +91,33 @@ TEST(ManifestReader, RefusesBadInputNamingFileAndEntry) {
         {"missing size", images(R"({"name": "A.png"})"), {"images[0] \"A.png\"", "size"}},
         {"zero size", images(R"({"name": "A.png", "size": [0, 10]})"), {"\"A.png\"", "between 1 and 4096"}},
         {"bad colour", images(R"({"name": "A.png", "size": [1, 1], "fill": "red"})"), {"\"A.png\"", "fill"}},
-        {"pattern without range", images(R"({"name": "A_%d.png", "size": [1, 1]})"), {"\"A_%d.png\"", "range"}},
-        {"range without pattern", images(R"({"name": "A.png", "range": [1, 2], "size": [1, 1]})"), {"\"A.png\"", "no \"%d\""}},
-        {"reversed range", images(R"({"name": "A_%d.png", "range": [5, 2], "size": [1, 1]})"), {"\"A_%d.png\"", "range"}},
-        {"folder in the name", images(R"({"name": "../A.png", "size": [1, 1]})"), {"\"../A.png\"", "plain file name"}},
-        {"a name made twice", images(R"({"name": "A.png", "size": [1, 1]}, {"name": "A.png", "size": [2, 2]})"),
+        {"pattern without range",
+         images(R"({"name": "A_%d.png", "size": [1, 1]})"),
+         {"\"A_%d.png\"", "range"}},
+        {"range without pattern",
+         images(R"({"name": "A.png", "range": [1, 2], "size": [1, 1]})"),
+         {"\"A.png\"", "no \"%d\""}},
+        {"reversed range",
+         images(R"({"name": "A_%d.png", "range": [5, 2], "size": [1, 1]})"),
+         {"\"A_%d.png\"", "range"}},
+        {"folder in the name",
+         images(R"({"name": "../A.png", "size": [1, 1]})"),
+         {"\"../A.png\"", "plain file name"}},
+        {"a name made twice",
+         images(R"({"name": "A.png", "size": [1, 1]}, {"name": "A.png", "size": [2, 2]})"),
          {"\"A.png\"", "two entries"}},
-        {"draw rect outside", images(R"({"name": "A.png", "size": [10, 10], "draw_rect": [0, 0, 20, 5]})"),
+        {"draw rect outside",
+         images(R"({"name": "A.png", "size": [10, 10], "draw_rect": [0, 0, 20, 5]})"),
          {"\"A.png\"", "outside"}},
-        {"label not UTF-8", images("{\"name\": \"A.png\", \"size\": [1, 1], \"label\": \"\xff\"}"), {"bad.json"}},
-        {"unknown key in an entry", images(R"({"name": "A.png", "size": [1, 1], "colour": "#fff"})"),
+        {"label not UTF-8",
+         images("{\"name\": \"A.png\", \"size\": [1, 1], \"label\": \"\xff\"}"),
+         {"bad.json"}},
+        {"unknown key in an entry",
+         images(R"({"name": "A.png", "size": [1, 1], "colour": "#fff"})"),
          {"\"A.png\"", "unknown key \"colour\""}},
-        {"vary on a plain image", images(R"({"name": "A.png", "size": [1, 1], "vary": "grow"})"), {"\"A.png\"", "vary"}},
+        {"vary on a plain image",
+         images(R"({"name": "A.png", "size": [1, 1], "vary": "grow"})"),
+         {"\"A.png\"", "vary"}},
         {"burst without duration",
          R"({"area": "a", "particles": [{"name": "P.plist", "mode": "burst", "texture": "star"}]})",
          {"particles[0] \"P.plist\"", "duration"}},
@@ -117,27 +134,36 @@ TEST(ManifestReader, RefusesBadInputNamingFileAndEntry) {
          R"({"area": "a", "shapes": [{"name": "s.plist", "body": "B", "fixtures": [{"type": "EDGE"}]}]})",
          {"\"s.plist\"", "POLYGON or CIRCLE"}},
         {"slot on a missing bone",
-         skeleton(bones + R"("slots": [{"name": "arm", "bone": "elbow", "rect": [0, 0, 1, 1]}], "animations": [{"name": "Idle", "duration": 1}])"),
+         skeleton(
+             bones +
+             R"("slots": [{"name": "arm", "bone": "elbow", "rect": [0, 0, 1, 1]}], "animations": [{"name": "Idle", "duration": 1}])"),
          {"skeletons[0] \"Kid\"", "slot \"arm\"", "bone \"elbow\""}},
         {"bone before its parent",
-         skeleton(R"("bones": [{"name": "root"}, {"name": "hand", "parent": "arm"}, {"name": "arm", "parent": "root"}], )" +
-                  slots + R"("animations": [{"name": "Idle", "duration": 1}])"),
+         skeleton(
+             R"("bones": [{"name": "root"}, {"name": "hand", "parent": "arm"}, {"name": "arm", "parent": "root"}], )" +
+             slots + R"("animations": [{"name": "Idle", "duration": 1}])"),
          {"\"Kid\"", "bone \"hand\"", "parent \"arm\""}},
-        {"animation of no length", skeleton(bones + slots + R"("animations": [{"name": "Idle", "duration": 0}])"),
+        {"animation of no length",
+         skeleton(bones + slots + R"("animations": [{"name": "Idle", "duration": 0}])"),
          {"\"Kid\"", "duration"}},
         {"animation listed twice",
-         skeleton(bones + slots + R"("animations": [{"name": "Idle", "duration": 1}, {"name": "Idle", "duration": 2}])"),
+         skeleton(bones + slots +
+                  R"("animations": [{"name": "Idle", "duration": 1}, {"name": "Idle", "duration": 2}])"),
          {"\"Kid\"", "animation \"Idle\" is listed twice"}},
-        {"unknown motion", skeleton(bones + slots + R"("animations": [{"name": "Tap", "duration": 1, "motion": "fly"}])"),
+        {"unknown motion",
+         skeleton(bones + slots + R"("animations": [{"name": "Tap", "duration": 1, "motion": "fly"}])"),
          {"\"Kid\"", "animation \"Tap\"", "motion"}},
-        {"spoken line without text", R"({"area": "a", "sounds": [{"name": "Hi.mp3", "kind": "speech"}]})",
+        {"spoken line without text",
+         R"({"area": "a", "sounds": [{"name": "Hi.mp3", "kind": "speech"}]})",
          {"sounds[0] \"Hi.mp3\"", "text"}},
-        {"unknown effect", R"({"area": "a", "sounds": [{"name": "b.mp3", "kind": "effect", "synth": "boom"}]})",
+        {"unknown effect",
+         R"({"area": "a", "sounds": [{"name": "b.mp3", "kind": "effect", "synth": "boom"}]})",
          {"\"b.mp3\"", "synth"}},
         {"bounds the wrong way round",
          R"({"area": "a", "sounds": [{"name": "b.mp3", "kind": "effect", "synth": "pop", "min_seconds": 3, "max_seconds": 1}]})",
          {"\"b.mp3\"", "min_seconds"}},
-        {"font from a path", R"({"area": "a", "fonts": [{"name": "F.ttf", "source": "/etc/passwd"}]})",
+        {"font from a path",
+         R"({"area": "a", "fonts": [{"name": "F.ttf", "source": "/etc/passwd"}]})",
          {"fonts[0] \"F.ttf\"", "plain file name"}},
     };
     for (const auto& c : cases) {
@@ -145,7 +171,8 @@ TEST(ManifestReader, RefusesBadInputNamingFileAndEntry) {
         std::string error;
         EXPECT_FALSE(ManifestReader::parse("bad.json", c.json, m, error)) << c.what;
         EXPECT_EQ(error.rfind("bad.json: ", 0), 0u) << c.what << ": " << error;
-        for (const auto& word : c.mentions) EXPECT_NE(error.find(word), std::string::npos) << c.what << ": " << error;
+        for (const auto& word : c.mentions)
+            EXPECT_NE(error.find(word), std::string::npos) << c.what << ": " << error;
     }
 }
 
@@ -166,8 +193,9 @@ TEST(ManifestReader, RefusesAFileNameThatTwoManifestsMake) {
 }
 
 TEST(ManifestReader, SafeFileNamesKeepBlanksAndOddCharactersButNoFolders) {
-    for (const char* ok : {"liquid  pour.mp3", "BrushCleaning_Boy&Girl_Hand.png", "Hmm this dress looks perfect on her.",
-                           "Oh!nose is really dirty,we need to clean it.mp3", "Hey where are you_.mp3"}) {
+    for (const char* ok :
+         {"liquid  pour.mp3", "BrushCleaning_Boy&Girl_Hand.png", "Hmm this dress looks perfect on her.",
+          "Oh!nose is really dirty,we need to clean it.mp3", "Hey where are you_.mp3"}) {
         EXPECT_TRUE(assetgen::isSafeFileName(ok)) << ok;
     }
     for (const char* bad : {"", ".", "..", "a/b.png", "..\\x", ".hidden", "-rf", "tab\there"}) {

@@ -2,9 +2,9 @@
 // build generated from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -28,7 +28,8 @@ const std::vector<assetgen::Manifest>& manifests() {
     static std::vector<assetgen::Manifest> list = [] {
         std::vector<assetgen::Manifest> l;
         std::string error;
-        if (!assetgen::ManifestReader::readFolder(kSource / "assets/placeholders", l, error)) ADD_FAILURE() << error;
+        if (!assetgen::ManifestReader::readFolder(kSource / "assets/placeholders", l, error))
+            ADD_FAILURE() << error;
         return l;
     }();
     return list;
@@ -86,7 +87,8 @@ double duration(const std::string& skeleton, const std::string& animation) {
 TEST(PlaceholderSet, HasOneManifestPerArea) {
     std::set<std::string> areas;
     for (const auto& m : manifests()) areas.insert(m.area);
-    EXPECT_EQ(areas, (std::set<std::string>{"app", "bedtime", "hygiene", "dressing", "meals", "chores", "laundry"}));
+    EXPECT_EQ(areas,
+              (std::set<std::string>{"app", "bedtime", "hygiene", "dressing", "meals", "chores", "laundry"}));
 }
 
 TEST(PlaceholderSet, EveryFileTheGameNamesIsInAManifest) {
@@ -109,7 +111,8 @@ TEST(PlaceholderSet, SkeletonsHoldTheAnimationsSlotsAndBonesTheGameUses) {
         for (const auto& b : s->bones) bones.insert(b.name);
         for (const auto& [kind, names] : kinds) {
             const auto& have = kind == "animation" ? anims : kind == "slot" ? slots : bones;
-            for (const auto& n : names) EXPECT_TRUE(have.count(n)) << name << " lacks " << kind << " \"" << n << "\"";
+            for (const auto& n : names)
+                EXPECT_TRUE(have.count(n)) << name << " lacks " << kind << " \"" << n << "\"";
         }
         for (const auto& a : s->animations) EXPECT_GT(a.duration, 0) << name << " " << a.name;
     }
@@ -131,8 +134,10 @@ TEST(PlaceholderSet, SceneTimersBuiltOnAnimationLengthsWork) {
               6.0);
     EXPECT_GT(duration("Potty_View", "Front_step_2"), 0.5);  // the wiping voice waits duration - 0.5 s
     EXPECT_GT(duration("Dressup", "Drink"), 0.25);
-    EXPECT_GT(duration("Washing_Machine_View", "Drink") + duration("Washing_Machine_View", "002_WB_Gargle"), 0.3);
-    EXPECT_DOUBLE_EQ(duration("Washing_Machine_View", "Rmove_Cloth"), duration("Washing_Machine_View", "Laugh_2"));
+    EXPECT_GT(duration("Washing_Machine_View", "Drink") + duration("Washing_Machine_View", "002_WB_Gargle"),
+              0.3);
+    EXPECT_DOUBLE_EQ(duration("Washing_Machine_View", "Rmove_Cloth"),
+                     duration("Washing_Machine_View", "Laugh_2"));
     EXPECT_GT(duration("HI_FI", "Hi_Fi_Step_3"), 0.5);
 }
 
@@ -142,7 +147,7 @@ TEST(PlaceholderSet, PicturesAreTheSizesPlayDependsOn) {
         int minW, maxW, minH, maxH;
     };
     const std::vector<Bound> bounds = {
-        {"Washing_Machine.png", 470, 490, 550, 570},            // the door lands on the drop rectangle
+        {"Washing_Machine.png", 470, 490, 550, 570},              // the door lands on the drop rectangle
         {"BrushCleaning_Boy&Girl_Hand.png", 117, 130, 108, 122},  // nails and foam at fixed hand points
         {"HWV_Glass_back.png", 95, 110, 100, 120},
         {"EatingView_plate.png", 180, 220, 55, 100},
@@ -202,8 +207,10 @@ TEST(PlaceholderSet, GeneratedFolderHoldsEveryFileReadable) {
             if (particles.count(name)) {
                 auto config = stage::ParticleSystemConfig::fromValueMap(map);
                 ASSERT_TRUE(config.has_value()) << name;
-                if (bursts.count(name)) EXPECT_GT(config->duration, 0) << name;
-                else EXPECT_EQ(config->duration, -1.0f) << name;
+                if (bursts.count(name))
+                    EXPECT_GT(config->duration, 0) << name;
+                else
+                    EXPECT_EQ(config->duration, -1.0f) << name;
                 EXPECT_TRUE(fs::exists(kGenerated / config->textureFileName)) << name;
             } else {
                 EXPECT_TRUE(map["bodies"].asValueMap().count("Washroom_View_Spray_botle_Base")) << name;
@@ -220,8 +227,8 @@ TEST(PlaceholderSet, GeneratedFolderHoldsEveryFileReadable) {
         }
     }
     // The celebration bursts end by themselves, so they can be restarted and removed.
-    for (const char* burst : {"PhaseCompleteParticle.plist", "ToolCompleteParticle.plist", "EatingParticle.plist",
-                              "SwertBaby11.plist"}) {
+    for (const char* burst : {"PhaseCompleteParticle.plist", "ToolCompleteParticle.plist",
+                              "EatingParticle.plist", "SwertBaby11.plist"}) {
         EXPECT_TRUE(bursts.count(burst)) << burst;
     }
 }
@@ -232,7 +239,8 @@ TEST(PlaceholderSet, GeneratedSkeletonsLoadWithTheirAnimationsAndBodies) {
         std::string error;
         ASSERT_TRUE(atlas->parse(readAll(kGenerated / (name + ".atlas")), &error)) << name << ": " << error;
         stage::SkeletonData data;
-        ASSERT_TRUE(stage::SkeletonJson::read(readAll(kGenerated / (name + ".json")), atlas, 1.0f, data, &error))
+        ASSERT_TRUE(
+            stage::SkeletonJson::read(readAll(kGenerated / (name + ".json")), atlas, 1.0f, data, &error))
             << name << ": " << error;
         for (const auto& anim : kinds.at("animation")) {
             const auto* clip = data.findAnimation(anim);
@@ -276,12 +284,14 @@ TEST(PlaceholderSet, EveryAssetNameInTheGameSourcesIsMade) {
             std::string text = std::regex_replace(readAll(entry.path()), comment, " ");
             for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
                 std::string name = fs::path((*it)[1].str()).filename().string();
-                if (name.empty() || name[0] == '.') continue;  // an extension alone, added to a name elsewhere
+                if (name.empty() || name[0] == '.')
+                    continue;  // an extension alone, added to a name elsewhere
                 bool found = made.count(name) > 0;
                 if (!found && (name.find('%') != std::string::npos)) {
                     std::string pattern;
                     for (size_t i = 0; i < name.size(); ++i) {
-                        if (name[i] == '%' && i + 1 < name.size() && (name[i + 1] == 'd' || name[i + 1] == 's')) {
+                        if (name[i] == '%' && i + 1 < name.size() &&
+                            (name[i + 1] == 'd' || name[i + 1] == 's')) {
                             pattern += name[i + 1] == 'd' ? "[0-9]+" : ".+";
                             ++i;
                         } else if (std::string("\\^$.|?*+()[]{}").find(name[i]) != std::string::npos) {
@@ -291,9 +301,11 @@ TEST(PlaceholderSet, EveryAssetNameInTheGameSourcesIsMade) {
                         }
                     }
                     const std::regex holes(pattern);
-                    found = std::any_of(made.begin(), made.end(), [&](const std::string& n) { return std::regex_match(n, holes); });
+                    found = std::any_of(made.begin(), made.end(),
+                                        [&](const std::string& n) { return std::regex_match(n, holes); });
                 }
-                if (!found) missing.push_back(name + " (" + fs::relative(entry.path(), kSource).string() + ")");
+                if (!found)
+                    missing.push_back(name + " (" + fs::relative(entry.path(), kSource).string() + ")");
             }
         }
     }

@@ -10,7 +10,8 @@
 namespace assetgen {
 
 Canvas::Canvas(int width, int height)
-    : m_width(std::max(1, width)), m_height(std::max(1, height)),
+    : m_width(std::max(1, width)),
+      m_height(std::max(1, height)),
       m_pixels(static_cast<size_t>(m_width) * m_height * 4, 0) {}
 
 void Canvas::blend(int x, int y, Rgba c, float coverage) {
@@ -60,7 +61,8 @@ float shapeDistance(Shape shape, float x0, float y0, float x1, float y1, float p
 void Canvas::drawShape(Shape shape, float x0, float y0, float x1, float y1, Rgba fill, Rgba outline,
                        float outlineWidth) {
     if (shape == Shape::None) return;
-    int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1), iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+    int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1),
+        iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
     int ix1 = std::min(m_width - 1, static_cast<int>(std::ceil(x1)) + 1);
     int iy1 = std::min(m_height - 1, static_cast<int>(std::ceil(y1)) + 1);
     // Inset by half a pixel so the anti-aliased edge stays inside the canvas.
@@ -102,12 +104,14 @@ void Canvas::drawCanvas(const Canvas& src, float x0, float y0, float x1, float y
     for (int y = iy0; y < iy1; ++y) {
         for (int x = ix0; x < ix1; ++x) {
             // Bilinear sample of the source.
-            float sx = (x + 0.5f - x0) / w * src.m_width - 0.5f, sy = (y + 0.5f - y0) / h * src.m_height - 0.5f;
+            float sx = (x + 0.5f - x0) / w * src.m_width - 0.5f,
+                  sy = (y + 0.5f - y0) / h * src.m_height - 0.5f;
             int sx0 = static_cast<int>(std::floor(sx)), sy0 = static_cast<int>(std::floor(sy));
             float fx = sx - sx0, fy = sy - sy0;
             float acc[4] = {0, 0, 0, 0};
             for (int k = 0; k < 4; ++k) {
-                int px = std::clamp(sx0 + (k & 1), 0, src.m_width - 1), py = std::clamp(sy0 + (k >> 1), 0, src.m_height - 1);
+                int px = std::clamp(sx0 + (k & 1), 0, src.m_width - 1),
+                    py = std::clamp(sy0 + (k >> 1), 0, src.m_height - 1);
                 float wgt = ((k & 1) ? fx : 1 - fx) * ((k >> 1) ? fy : 1 - fy);
                 const uint8_t* p = &src.m_pixels[(static_cast<size_t>(py) * src.m_width + px) * 4];
                 float pa = p[3] / 255.0f;

@@ -21,7 +21,8 @@ public:
     void blend(int x, int y, Rgba c, float coverage);
     // Draws a filled, outlined shape in the box (x0, y0)-(x1, y1), top-left coordinates,
     // anti-aliased.
-    void drawShape(Shape shape, float x0, float y0, float x1, float y1, Rgba fill, Rgba outline, float outlineWidth);
+    void drawShape(Shape shape, float x0, float y0, float x1, float y1, Rgba fill, Rgba outline,
+                   float outlineWidth);
     // Fills the part of the shape below `level` (0..1 of its height) with colour c.
     void fillShapeBelow(Shape shape, float x0, float y0, float x1, float y1, float level, Rgba c);
     // Copies another canvas in, scaled to the box, blending over what is there.

@@ -114,8 +114,8 @@ std::string anySystemFont() {
     return {};
 }
 
-std::vector<Job> buildJobs(const std::vector<Manifest>& manifests, const fs::path& out, const SoundTools& tools,
-                           const fs::path& tmp) {
+std::vector<Job> buildJobs(const std::vector<Manifest>& manifests, const fs::path& out,
+                           const SoundTools& tools, const fs::path& tmp) {
     std::vector<Job> jobs;
     std::set<std::string> textures;
     for (const auto& m : manifests) {
@@ -129,16 +129,22 @@ std::vector<Job> buildJobs(const std::vector<Manifest>& manifests, const fs::pat
         for (const auto& p : m.particles) {
             textures.insert(p.texture);
             Job j{{p.name}, fingerprint(kParticleVersion, p.source), false, {}};
-            j.run = [p, out](Worker&, std::string& error, bool&) { return writeText(out / p.name, particlePlist(p), error); };
+            j.run = [p, out](Worker&, std::string& error, bool&) {
+                return writeText(out / p.name, particlePlist(p), error);
+            };
             jobs.push_back(std::move(j));
         }
         for (const auto& s : m.shapes) {
             Job j{{s.name}, fingerprint(kShapeVersion, s.source), false, {}};
-            j.run = [s, out](Worker&, std::string& error, bool&) { return writeText(out / s.name, shapePlist(s), error); };
+            j.run = [s, out](Worker&, std::string& error, bool&) {
+                return writeText(out / s.name, shapePlist(s), error);
+            };
             jobs.push_back(std::move(j));
         }
         for (const auto& s : m.skeletons) {
-            Job j{{s.name + ".json", s.name + ".atlas", s.name + ".png"}, fingerprint(kSkeletonVersion, s.source), false,
+            Job j{{s.name + ".json", s.name + ".atlas", s.name + ".png"},
+                  fingerprint(kSkeletonVersion, s.source),
+                  false,
                   {}};
             j.run = [s, out](Worker& w, std::string& error, bool&) {
                 SkeletonFiles files = writeSkeleton(s, w.renderer());
@@ -158,7 +164,8 @@ std::vector<Job> buildJobs(const std::vector<Manifest>& manifests, const fs::pat
             Job j{{f.name}, fingerprint(kFontVersion, f.source + from + std::to_string(size)), false, {}};
             j.run = [f, from, out](Worker&, std::string& error, bool&) {
                 if (from.empty()) {
-                    error = f.name + ": no TrueType font is installed (Debian fonts-dejavu-core has \"" + f.fontFile + "\")";
+                    error = f.name + ": no TrueType font is installed (Debian fonts-dejavu-core has \"" +
+                            f.fontFile + "\")";
                     return false;
                 }
                 fs::path part = out / (f.name + ".part");
@@ -171,7 +178,8 @@ std::vector<Job> buildJobs(const std::vector<Manifest>& manifests, const fs::pat
             jobs.push_back(std::move(j));
         }
         for (const auto& s : m.sounds) {
-            std::string toolsSeen = std::string(tools.espeak.empty() ? "-" : "espeak") + (tools.lame.empty() ? "-" : "lame");
+            std::string toolsSeen =
+                std::string(tools.espeak.empty() ? "-" : "espeak") + (tools.lame.empty() ? "-" : "lame");
             Job j{{s.name}, fingerprint(kSoundVersion, s.source + toolsSeen), true, {}};
             j.run = [s, out, tools, tmp](Worker&, std::string& error, bool& silent) {
                 return makeSound(s, tools, out / s.name, tmp, silent, error);
@@ -223,9 +231,11 @@ GenerateReport generate(const std::vector<Manifest>& manifests, const GenerateOp
         }
     }
     // The slow ones (sounds, which wait on other programs) first, so they overlap the rest.
-    std::stable_sort(todo.begin(), todo.end(), [](const Job* a, const Job* b) { return a->slow && !b->slow; });
+    std::stable_sort(todo.begin(), todo.end(),
+                     [](const Job* a, const Job* b) { return a->slow && !b->slow; });
 
-    int threads = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int threads =
+        options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads = std::min<int>(threads, std::max<size_t>(1, todo.size()));
     std::atomic<size_t> next{0};
     std::mutex lock;
@@ -263,8 +273,8 @@ GenerateReport generate(const std::vector<Manifest>& manifests, const GenerateOp
     return report;
 }
 
-bool writeContactSheet(const std::vector<Manifest>& manifests, const fs::path& assetsDir, const fs::path& sheet,
-                       std::string& error) {
+bool writeContactSheet(const std::vector<Manifest>& manifests, const fs::path& assetsDir,
+                       const fs::path& sheet, std::string& error) {
     const int cell = 128, labelH = 26, cols = 14;
     TextRenderer text;
     for (const auto& m : manifests) {
@@ -278,8 +288,8 @@ bool writeContactSheet(const std::vector<Manifest>& manifests, const fs::path& a
             std::string path = (assetsDir / m.images[i].name).string();
             unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
             page.drawShape(Shape::Rect, static_cast<float>(cx + 1), static_cast<float>(cy + 1),
-                           static_cast<float>(cx + cell - 1), static_cast<float>(cy + cell - 1), Rgba{235, 235, 240, 255},
-                           Rgba{200, 200, 210, 255}, 1);
+                           static_cast<float>(cx + cell - 1), static_cast<float>(cy + cell - 1),
+                           Rgba{235, 235, 240, 255}, Rgba{200, 200, 210, 255}, 1);
             if (data) {
                 Canvas img(w, h);
                 std::copy(data, data + static_cast<size_t>(w) * h * 4, img.pixels().begin());
@@ -305,12 +315,14 @@ bool writeContactSheet(const std::vector<Manifest>& manifests, const fs::path& a
                 maxX = std::max(maxX, sl.rect[2]);
                 maxY = std::max(maxY, sl.rect[3]);
             }
-            double scale = std::min((cell - 8) / std::max(1.0, maxX - minX), (cell - 8) / std::max(1.0, maxY - minY));
+            double scale =
+                std::min((cell - 8) / std::max(1.0, maxX - minX), (cell - 8) / std::max(1.0, maxY - minY));
             auto px = [&](double x) { return static_cast<float>(cx + 4 + (x - minX) * scale); };
             auto py = [&](double y) { return static_cast<float>(cy + 4 + (maxY - y) * scale); };
             for (const auto& sl : sk.slots) {
                 if (sl.hidden) continue;
-                renderLook(page, sl.look, px(sl.rect[0]), py(sl.rect[3]), px(sl.rect[2]), py(sl.rect[1]), text);
+                renderLook(page, sl.look, px(sl.rect[0]), py(sl.rect[3]), px(sl.rect[2]), py(sl.rect[1]),
+                           text);
             }
             text.drawLabel(page, sk.name + ".json", static_cast<float>(cx + 2), static_cast<float>(cy + cell),
                            static_cast<float>(cx + cell - 2), static_cast<float>(cy + cell + labelH),

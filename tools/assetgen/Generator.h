@@ -9,7 +9,7 @@ namespace assetgen {
 
 struct GenerateOptions {
     std::filesystem::path outDir;
-    int jobs = 0;  // worker threads; 0 picks the number of cores
+    int jobs = 0;        // worker threads; 0 picks the number of cores
     bool force = false;  // rewrite every file, changed or not
 };
 

@@ -7,7 +7,9 @@ namespace assetgen {
 
 namespace {
 
-float luminance(Rgba c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+float luminance(Rgba c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
 
 void labelColors(Rgba fill, Rgba& text, Rgba& halo) {
     bool light = fill.a < 100 || luminance(fill) > 140;
@@ -33,9 +35,12 @@ void drawContent(Canvas& canvas, const Look& look, Rgba fill, float x0, float y0
         float side = std::min(ix1 - ix0, ey1 - iy0);
         side = std::min(side, 256.0f);
         float cx = (ix0 + ix1) / 2, cy = (iy0 + ey1) / 2;
-        bool drawn = text.drawEmoji(canvas, look.emoji, cx - side / 2, cy - side / 2, cx + side / 2, cy + side / 2);
-        if (labelH > 0) text.drawLabel(canvas, look.label, ix0, ey1, ix1, iy1, tc, hc);
-        else if (!drawn) text.drawLabel(canvas, look.label, ix0, iy0, ix1, iy1, tc, hc);
+        bool drawn =
+            text.drawEmoji(canvas, look.emoji, cx - side / 2, cy - side / 2, cx + side / 2, cy + side / 2);
+        if (labelH > 0)
+            text.drawLabel(canvas, look.label, ix0, ey1, ix1, iy1, tc, hc);
+        else if (!drawn)
+            text.drawLabel(canvas, look.label, ix0, iy0, ix1, iy1, tc, hc);
     } else {
         text.drawLabel(canvas, look.label, ix0, iy0, ix1, iy1, tc, hc);
     }
@@ -43,7 +48,8 @@ void drawContent(Canvas& canvas, const Look& look, Rgba fill, float x0, float y0
 
 }  // namespace
 
-void renderLook(Canvas& canvas, const Look& look, float x0, float y0, float x1, float y1, TextRenderer& text) {
+void renderLook(Canvas& canvas, const Look& look, float x0, float y0, float x1, float y1,
+                TextRenderer& text) {
     drawContent(canvas, look, look.fill, x0, y0, x1, y1, text);
 }
 
@@ -97,7 +103,8 @@ Canvas renderImage(const ImageSpec& spec, TextRenderer& text) {
         float a = 6.2831853f * (spec.frameIndex - 1) / std::max(1, spec.frameCount);
         float cx = (x0 + x1) / 2 + std::sin(a) * w * 0.32f, cy = (y0 + y1) / 2 - std::cos(a) * h * 0.32f;
         float r = std::max(3.0f, std::min(w, h) * 0.08f);
-        canvas.drawShape(Shape::Ellipse, cx - r, cy - r, cx + r, cy + r, Rgba{255, 80, 40, 255}, look.outline, 1.5f);
+        canvas.drawShape(Shape::Ellipse, cx - r, cy - r, cx + r, cy + r, Rgba{255, 80, 40, 255}, look.outline,
+                         1.5f);
     }
     if (spec.frameCount > 1 && std::min(spec.width, spec.height) >= 36) {
         float side = std::clamp(std::min(spec.width, spec.height) * 0.22f, 14.0f, 40.0f);

@@ -60,7 +60,7 @@ struct ParticleSpec {
 };
 
 struct ShapeFixture {
-    std::string type = "POLYGON";                        // POLYGON or CIRCLE
+    std::string type = "POLYGON";                              // POLYGON or CIRCLE
     std::vector<std::vector<std::array<double, 2>>> polygons;  // convex, at most 8 points each
     double radius = 0;
     std::array<double, 2> position{0, 0};
@@ -98,7 +98,7 @@ struct AnimationSpec {
 
 struct SkeletonSpec {
     std::string source;  // the manifest entry it came from, to notice changes
-    std::string name;  // writes name.json, name.atlas and name.png
+    std::string name;    // writes name.json, name.atlas and name.png
     std::vector<BoneSpec> bones;
     std::vector<SlotSpec> slots;
     std::vector<AnimationSpec> animations;

@@ -114,13 +114,15 @@ bool getColor(Context& c, const json& o, const char* key, Rgba& out) {
     std::string s;
     if (!getString(c, o, key, s, false)) return false;
     if (o.find(key) == o.end()) return true;
-    if (!parseColor(s, out)) return c.fail(std::string("\"") + key + "\" must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if (!parseColor(s, out))
+        return c.fail(std::string("\"") + key + "\" must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
     return true;
 }
 
 bool checkKeys(Context& c, const json& o, std::initializer_list<const char*> allowed) {
     for (auto it = o.begin(); it != o.end(); ++it) {
-        bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; });
+        bool known =
+            std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; });
         if (!known) return c.fail("unknown key \"" + it.key() + "\"");
     }
     return true;
@@ -144,15 +146,21 @@ bool getLook(Context& c, const json& o, Look& look) {
     std::string shape;
     if (!getString(c, o, "shape", shape, false)) return false;
     if (!shape.empty()) {
-        if (shape == "rect") look.shape = Shape::Rect;
-        else if (shape == "round") look.shape = Shape::Round;
-        else if (shape == "ellipse") look.shape = Shape::Ellipse;
-        else if (shape == "none") look.shape = Shape::None;
-        else return c.fail("\"shape\" must be rect, round, ellipse or none");
+        if (shape == "rect")
+            look.shape = Shape::Rect;
+        else if (shape == "round")
+            look.shape = Shape::Round;
+        else if (shape == "ellipse")
+            look.shape = Shape::Ellipse;
+        else if (shape == "none")
+            look.shape = Shape::None;
+        else
+            return c.fail("\"shape\" must be rect, round, ellipse or none");
     }
     if (!getColor(c, o, "fill", look.fill) || !getColor(c, o, "outline", look.outline)) return false;
     if (!getInt(c, o, "outline_width", look.outlineWidth, false, 0, 64)) return false;
-    if (!getString(c, o, "label", look.label, false) || !getString(c, o, "emoji", look.emoji, false)) return false;
+    if (!getString(c, o, "label", look.label, false) || !getString(c, o, "emoji", look.emoji, false))
+        return false;
     if (look.label.size() > 200) return c.fail("\"label\" is longer than 200 bytes");
     if (look.emoji.size() > 32) return c.fail("\"emoji\" is longer than 32 bytes");
     if (!validUtf8(look.label) || !validUtf8(look.emoji)) return c.fail("label or emoji is not valid UTF-8");
@@ -173,7 +181,8 @@ bool getLook(Context& c, const json& o, Look& look) {
 }
 
 // "range": [a, b] or "values": [..]; absent gives no list.
-bool getIndexList(Context& c, const json& o, const char* rangeKey, const char* valuesKey, std::vector<int>& out) {
+bool getIndexList(Context& c, const json& o, const char* rangeKey, const char* valuesKey,
+                  std::vector<int>& out) {
     out.clear();
     auto r = o.find(rangeKey);
     auto v = o.find(valuesKey);
@@ -181,12 +190,14 @@ bool getIndexList(Context& c, const json& o, const char* rangeKey, const char* v
         return c.fail(std::string("give either \"") + rangeKey + "\" or \"" + valuesKey + "\", not both");
     }
     if (r != o.end()) {
-        if (!r->is_array() || r->size() != 2 || !(*r)[0].is_number_integer() || !(*r)[1].is_number_integer()) {
+        if (!r->is_array() || r->size() != 2 || !(*r)[0].is_number_integer() ||
+            !(*r)[1].is_number_integer()) {
             return c.fail(std::string("\"") + rangeKey + "\" must be [first, last]");
         }
         long long a = (*r)[0].get<long long>(), b = (*r)[1].get<long long>();
         if (a < 0 || b < a || b - a >= kMaxExpansion) {
-            return c.fail(std::string("\"") + rangeKey + "\" must run upwards from 0 over at most 1000 values");
+            return c.fail(std::string("\"") + rangeKey +
+                          "\" must run upwards from 0 over at most 1000 values");
         }
         for (long long i = a; i <= b; ++i) out.push_back(static_cast<int>(i));
     } else if (v != o.end()) {
@@ -237,7 +248,8 @@ bool expandName(Context& c, const json& o, const std::string& pattern, std::vect
         return c.fail("only \"%d\" may stand in a name");
     }
     std::vector<int> first, second;
-    if (!getIndexList(c, o, "range", "values", first) || !getIndexList(c, o, "range2", "values2", second)) return false;
+    if (!getIndexList(c, o, "range", "values", first) || !getIndexList(c, o, "range2", "values2", second))
+        return false;
     if (holes == 0) {
         if (!first.empty() || !second.empty()) return c.fail("a range is given but the name has no \"%d\"");
         out.push_back({pattern, -1, -1, 1, 1});
@@ -250,7 +262,8 @@ bool expandName(Context& c, const json& o, const std::string& pattern, std::vect
         for (int n : first) out.push_back({replaceFirst(pattern, "%d", std::to_string(n)), n, -1, ++pos, 0});
     } else if (holes == 2) {
         if (second.empty()) return c.fail("the name has two \"%d\" but no \"range2\" or \"values2\"");
-        if (first.size() * second.size() > kMaxExpansion) return c.fail("the ranges give more than 1000 names");
+        if (first.size() * second.size() > kMaxExpansion)
+            return c.fail("the ranges give more than 1000 names");
         int pos = 0;
         for (int n : first) {
             for (int m : second) {
@@ -276,8 +289,9 @@ std::string fillLabel(const std::string& label, const Expanded& e) {
 }
 
 bool readImageLike(Context& c, const json& o, bool frames, std::vector<ImageSpec>& out) {
-    if (!checkKeys(c, o, {"name", "range", "values", "range2", "values2", "size", "shape", "fill", "outline",
-                          "outline_width", "label", "emoji", "draw_rect", "vary", "note"})) {
+    if (!checkKeys(c, o,
+                   {"name", "range", "values", "range2", "values2", "size", "shape", "fill", "outline",
+                    "outline_width", "label", "emoji", "draw_rect", "vary", "note"})) {
         return false;
     }
     ImageSpec base;
@@ -294,19 +308,27 @@ bool readImageLike(Context& c, const json& o, bool frames, std::vector<ImageSpec
     base.width = static_cast<int>(w);
     base.height = static_cast<int>(h);
     if (!getLook(c, o, base.look)) return false;
-    if (base.look.drawRect && ((*base.look.drawRect)[2] > base.width || (*base.look.drawRect)[3] > base.height)) {
+    if (base.look.drawRect &&
+        ((*base.look.drawRect)[2] > base.width || (*base.look.drawRect)[3] > base.height)) {
         return c.fail("\"draw_rect\" reaches outside the picture");
     }
     std::string vary;
     if (!getString(c, o, "vary", vary, frames)) return false;
     if (frames) {
-        if (vary == "grow") base.vary = FrameVary::Grow;
-        else if (vary == "shrink") base.vary = FrameVary::Shrink;
-        else if (vary == "shift") base.vary = FrameVary::Shift;
-        else if (vary == "rotate") base.vary = FrameVary::Rotate;
-        else if (vary == "hue") base.vary = FrameVary::Hue;
-        else if (vary == "fill") base.vary = FrameVary::Fill;
-        else return c.fail("\"vary\" must be grow, shrink, shift, rotate, hue or fill");
+        if (vary == "grow")
+            base.vary = FrameVary::Grow;
+        else if (vary == "shrink")
+            base.vary = FrameVary::Shrink;
+        else if (vary == "shift")
+            base.vary = FrameVary::Shift;
+        else if (vary == "rotate")
+            base.vary = FrameVary::Rotate;
+        else if (vary == "hue")
+            base.vary = FrameVary::Hue;
+        else if (vary == "fill")
+            base.vary = FrameVary::Fill;
+        else
+            return c.fail("\"vary\" must be grow, shrink, shift, rotate, hue or fill");
     } else if (!vary.empty()) {
         return c.fail("\"vary\" belongs to frame sets only");
     }
@@ -329,26 +351,39 @@ bool readImageLike(Context& c, const json& o, bool frames, std::vector<ImageSpec
 }
 
 bool readParticle(Context& c, const json& o, ParticleSpec& p) {
-    if (!checkKeys(c, o, {"name", "mode", "duration", "texture", "start_color", "end_color", "max_particles",
-                          "life", "life_variance", "speed", "speed_variance", "angle", "angle_variance", "gravity",
-                          "start_size", "start_size_variance", "end_size", "source_variance", "spin", "note"})) {
+    if (!checkKeys(c, o, {"name",           "mode",
+                          "duration",       "texture",
+                          "start_color",    "end_color",
+                          "max_particles",  "life",
+                          "life_variance",  "speed",
+                          "speed_variance", "angle",
+                          "angle_variance", "gravity",
+                          "start_size",     "start_size_variance",
+                          "end_size",       "source_variance",
+                          "spin",           "note"})) {
         return false;
     }
     if (!getString(c, o, "name", p.name, true)) return false;
     std::string mode;
     if (!getString(c, o, "mode", mode, true)) return false;
-    if (mode == "burst") p.burst = true;
-    else if (mode == "continuous") p.burst = false;
-    else return c.fail("\"mode\" must be burst or continuous");
+    if (mode == "burst")
+        p.burst = true;
+    else if (mode == "continuous")
+        p.burst = false;
+    else
+        return c.fail("\"mode\" must be burst or continuous");
     if (p.burst) {
         if (!getNumber(c, o, "duration", p.duration, true, 0.05, 60)) return false;
     } else if (o.contains("duration")) {
         return c.fail("a continuous emitter has no \"duration\" (it runs until stopped)");
     }
     if (!getString(c, o, "texture", p.texture, true)) return false;
-    static const std::set<std::string> kTextures = {"star", "bubble", "drop", "dust", "zzz", "flake", "spark"};
-    if (!kTextures.count(p.texture)) return c.fail("\"texture\" must be star, bubble, drop, dust, zzz, flake or spark");
-    if (!getColor(c, o, "start_color", p.startColor) || !getColor(c, o, "end_color", p.endColor)) return false;
+    static const std::set<std::string> kTextures = {"star", "bubble", "drop", "dust",
+                                                    "zzz",  "flake",  "spark"};
+    if (!kTextures.count(p.texture))
+        return c.fail("\"texture\" must be star, bubble, drop, dust, zzz, flake or spark");
+    if (!getColor(c, o, "start_color", p.startColor) || !getColor(c, o, "end_color", p.endColor))
+        return false;
     if (!getInt(c, o, "max_particles", p.maxParticles, false, 1, 2000)) return false;
     if (!getNumber(c, o, "life", p.life, false, 0.05, 30) ||
         !getNumber(c, o, "life_variance", p.lifeVariance, false, 0, 30) ||
@@ -358,7 +393,8 @@ bool readParticle(Context& c, const json& o, ParticleSpec& p) {
         !getNumber(c, o, "angle_variance", p.angleVariance, false, 0, 360) ||
         !getNumber(c, o, "start_size", p.startSize, false, 1, 1000) ||
         !getNumber(c, o, "start_size_variance", p.startSizeVariance, false, 0, 1000) ||
-        !getNumber(c, o, "end_size", p.endSize, false, 0, 1000) || !getNumber(c, o, "spin", p.spin, false, -3600, 3600)) {
+        !getNumber(c, o, "end_size", p.endSize, false, 0, 1000) ||
+        !getNumber(c, o, "spin", p.spin, false, -3600, 3600)) {
         return false;
     }
     for (auto [key, x, y] : {std::tuple{"gravity", &p.gravityX, &p.gravityY},
@@ -390,13 +426,15 @@ bool readShape(Context& c, const json& o, ShapeSpec& s) {
     if (!getNumber(c, o, "ptm_ratio", s.ptmRatio, false, 0.001, 10000)) return false;
     if (o.contains("anchor") && !readPoint(o["anchor"], s.anchor)) return c.fail("\"anchor\" must be [x, y]");
     auto fx = o.find("fixtures");
-    if (fx == o.end() || !fx->is_array() || fx->empty()) return c.fail("\"fixtures\" must be a non-empty list");
+    if (fx == o.end() || !fx->is_array() || fx->empty())
+        return c.fail("\"fixtures\" must be a non-empty list");
     for (size_t i = 0; i < fx->size(); ++i) {
         const json& f = (*fx)[i];
         std::string where = "fixtures[" + std::to_string(i) + "]: ";
         if (!f.is_object()) return c.fail(where + "must be an object");
         ShapeFixture fix;
-        if (!checkKeys(c, f, {"type", "polygons", "radius", "position", "friction", "density", "restitution"})) {
+        if (!checkKeys(c, f,
+                       {"type", "polygons", "radius", "position", "friction", "density", "restitution"})) {
             return false;
         }
         if (!getString(c, f, "type", fix.type, true)) return false;
@@ -440,7 +478,8 @@ bool readSkeleton(Context& c, const json& o, SkeletonSpec& s) {
     if (!getString(c, o, "name", s.name, true)) return false;
     if (!getNumber(c, o, "region_scale", s.regionScale, false, 0.05, 2)) return false;
     auto bones = o.find("bones");
-    if (bones == o.end() || !bones->is_array() || bones->empty()) return c.fail("\"bones\" must be a non-empty list");
+    if (bones == o.end() || !bones->is_array() || bones->empty())
+        return c.fail("\"bones\" must be a non-empty list");
     if (bones->size() > 1000) return c.fail("\"bones\" holds more than 1000 bones");
     std::set<std::string> boneNames;
     for (size_t i = 0; i < bones->size(); ++i) {
@@ -449,38 +488,47 @@ bool readSkeleton(Context& c, const json& o, SkeletonSpec& s) {
         if (!b.is_object()) return c.fail(where + "must be an object");
         BoneSpec bone;
         if (!checkKeys(c, b, {"name", "parent", "x", "y"})) return false;
-        if (!getString(c, b, "name", bone.name, true) || !getString(c, b, "parent", bone.parent, i > 0)) return false;
-        if (!getNumber(c, b, "x", bone.x, false, -1e5, 1e5) || !getNumber(c, b, "y", bone.y, false, -1e5, 1e5)) {
+        if (!getString(c, b, "name", bone.name, true) || !getString(c, b, "parent", bone.parent, i > 0))
+            return false;
+        if (!getNumber(c, b, "x", bone.x, false, -1e5, 1e5) ||
+            !getNumber(c, b, "y", bone.y, false, -1e5, 1e5)) {
             return false;
         }
         if (bone.name.empty()) return c.fail(where + "a bone needs a name");
-        if (i == 0 && !bone.parent.empty()) return c.fail(where + "the first bone is the root and has no parent");
+        if (i == 0 && !bone.parent.empty())
+            return c.fail(where + "the first bone is the root and has no parent");
         if (i > 0 && !boneNames.count(bone.parent)) {
             return c.fail(where + "bone \"" + bone.name + "\" names parent \"" + bone.parent +
                           "\" that is not listed before it");
         }
-        if (!boneNames.insert(bone.name).second) return c.fail(where + "bone \"" + bone.name + "\" is listed twice");
+        if (!boneNames.insert(bone.name).second)
+            return c.fail(where + "bone \"" + bone.name + "\" is listed twice");
         s.bones.push_back(bone);
     }
     auto slots = o.find("slots");
-    if (slots == o.end() || !slots->is_array() || slots->empty()) return c.fail("\"slots\" must be a non-empty list");
+    if (slots == o.end() || !slots->is_array() || slots->empty())
+        return c.fail("\"slots\" must be a non-empty list");
     if (slots->size() > 1000) return c.fail("\"slots\" holds more than 1000 slots");
     std::set<std::string> slotNames;
     for (size_t i = 0; i < slots->size(); ++i) {
         const json& sl = (*slots)[i];
         std::string where = "slots[" + std::to_string(i) + "]: ";
         if (!sl.is_object()) return c.fail(where + "must be an object");
-        if (!checkKeys(c, sl, {"name", "bone", "rect", "shape", "fill", "outline", "outline_width", "label", "emoji",
-                               "hidden"})) {
+        if (!checkKeys(c, sl,
+                       {"name", "bone", "rect", "shape", "fill", "outline", "outline_width", "label", "emoji",
+                        "hidden"})) {
             return false;
         }
         SlotSpec slot;
-        if (!getString(c, sl, "name", slot.name, true) || !getString(c, sl, "bone", slot.bone, true)) return false;
+        if (!getString(c, sl, "name", slot.name, true) || !getString(c, sl, "bone", slot.bone, true))
+            return false;
         if (slot.name.empty() || !validUtf8(slot.name)) return c.fail(where + "a slot needs a name");
         if (!boneNames.count(slot.bone)) {
-            return c.fail(where + "slot \"" + slot.name + "\" names bone \"" + slot.bone + "\" that is not listed");
+            return c.fail(where + "slot \"" + slot.name + "\" names bone \"" + slot.bone +
+                          "\" that is not listed");
         }
-        if (!slotNames.insert(slot.name).second) return c.fail(where + "slot \"" + slot.name + "\" is listed twice");
+        if (!slotNames.insert(slot.name).second)
+            return c.fail(where + "slot \"" + slot.name + "\" is listed twice");
         auto r = sl.find("rect");
         if (r == sl.end() || !r->is_array() || r->size() != 4) {
             return c.fail(where + "slot \"" + slot.name + "\" needs \"rect\" [x0, y0, x1, y1]");
@@ -506,7 +554,7 @@ bool readSkeleton(Context& c, const json& o, SkeletonSpec& s) {
         return c.fail("\"animations\" must be a non-empty list");
     }
     std::set<std::string> animNames;
-    static const std::set<std::string> kMotions = {"sway", "nod",  "bounce", "wave", "shake",
+    static const std::set<std::string> kMotions = {"sway",  "nod", "bounce", "wave", "shake",
                                                    "still", "lie", "spin",   "ring", "rise"};
     for (size_t i = 0; i < anims->size(); ++i) {
         const json& a = (*anims)[i];
@@ -520,8 +568,9 @@ bool readSkeleton(Context& c, const json& o, SkeletonSpec& s) {
         if (!getString(c, a, "motion", anim.motion, false)) return false;
         if (anim.motion.empty()) anim.motion = "sway";
         if (!kMotions.count(anim.motion)) {
-            return c.fail(where + "animation \"" + anim.name +
-                          "\": \"motion\" must be sway, nod, bounce, wave, shake, still, lie, spin, ring or rise");
+            return c.fail(
+                where + "animation \"" + anim.name +
+                "\": \"motion\" must be sway, nod, bounce, wave, shake, still, lie, spin, ring or rise");
         }
         if (!animNames.insert(anim.name).second) {
             return c.fail(where + "animation \"" + anim.name + "\" is listed twice");
@@ -532,31 +581,40 @@ bool readSkeleton(Context& c, const json& o, SkeletonSpec& s) {
 }
 
 bool readSound(Context& c, const json& o, SoundSpec& s) {
-    if (!checkKeys(c, o, {"name", "kind", "text", "synth", "seconds", "pitch", "min_seconds", "max_seconds", "notes",
-                          "note"})) {
+    if (!checkKeys(c, o,
+                   {"name", "kind", "text", "synth", "seconds", "pitch", "min_seconds", "max_seconds",
+                    "notes", "note"})) {
         return false;
     }
     if (!getString(c, o, "name", s.name, true)) return false;
     std::string kind;
     if (!getString(c, o, "kind", kind, true)) return false;
-    if (kind == "speech") s.kind = SoundKind::Speech;
-    else if (kind == "effect") s.kind = SoundKind::Effect;
-    else if (kind == "music") s.kind = SoundKind::Music;
-    else return c.fail("\"kind\" must be speech, effect or music");
+    if (kind == "speech")
+        s.kind = SoundKind::Speech;
+    else if (kind == "effect")
+        s.kind = SoundKind::Effect;
+    else if (kind == "music")
+        s.kind = SoundKind::Music;
+    else
+        return c.fail("\"kind\" must be speech, effect or music");
     if (!getString(c, o, "text", s.text, s.kind == SoundKind::Speech)) return false;
     if (s.kind == SoundKind::Speech && s.text.empty()) return c.fail("a spoken line needs a \"text\"");
-    if (s.text.size() > 4000 || !validUtf8(s.text)) return c.fail("\"text\" must be UTF-8 of at most 4000 bytes");
+    if (s.text.size() > 4000 || !validUtf8(s.text))
+        return c.fail("\"text\" must be UTF-8 of at most 4000 bytes");
     if (!getString(c, o, "synth", s.synth, s.kind != SoundKind::Speech)) return false;
-    static const std::set<std::string> kSynths = {"click", "pop",    "chime", "sparkle", "noise", "whoosh", "alarm",
-                                                  "motor", "clap",   "thud",  "rub",     "pour",  "flush",  "spray",
-                                                  "beep",  "squeak", "tune",  "fanfare", "drip",  "zip"};
-    if (s.kind != SoundKind::Speech && !kSynths.count(s.synth)) return c.fail("unknown \"synth\" \"" + s.synth + "\"");
-    if (!getNumber(c, o, "seconds", s.seconds, false, 0.02, 120) || !getNumber(c, o, "pitch", s.pitch, false, 20, 8000) ||
+    static const std::set<std::string> kSynths = {
+        "click", "pop",  "chime", "sparkle", "noise", "whoosh", "alarm", "motor",   "clap", "thud",
+        "rub",   "pour", "flush", "spray",   "beep",  "squeak", "tune",  "fanfare", "drip", "zip"};
+    if (s.kind != SoundKind::Speech && !kSynths.count(s.synth))
+        return c.fail("unknown \"synth\" \"" + s.synth + "\"");
+    if (!getNumber(c, o, "seconds", s.seconds, false, 0.02, 120) ||
+        !getNumber(c, o, "pitch", s.pitch, false, 20, 8000) ||
         !getNumber(c, o, "min_seconds", s.minSeconds, false, 0, 120) ||
         !getNumber(c, o, "max_seconds", s.maxSeconds, false, 0, 120)) {
         return false;
     }
-    if (s.maxSeconds > 0 && s.minSeconds > s.maxSeconds) return c.fail("\"min_seconds\" is above \"max_seconds\"");
+    if (s.maxSeconds > 0 && s.minSeconds > s.maxSeconds)
+        return c.fail("\"min_seconds\" is above \"max_seconds\"");
     if (!getString(c, o, "notes", s.notes, false)) return false;
     if (s.notes.size() > 2000) return c.fail("\"notes\" is longer than 2000 bytes");
     return true;
@@ -612,7 +670,8 @@ std::vector<std::string> outputNames(const Manifest& m) {
     return names;
 }
 
-bool ManifestReader::parse(const std::string& file, const std::string& text, Manifest& out, std::string& error) {
+bool ManifestReader::parse(const std::string& file, const std::string& text, Manifest& out,
+                           std::string& error) {
     Context c(file);
     out = Manifest{};
     out.file = file;
@@ -625,8 +684,9 @@ bool ManifestReader::parse(const std::string& file, const std::string& text, Man
         error = file + ": the top level must be an object";
         return false;
     }
-    if (!checkKeys(c, root,
-                   {"area", "images", "frames", "particles", "shapes", "skeletons", "fonts", "sounds", "note"}) ||
+    if (!checkKeys(
+            c, root,
+            {"area", "images", "frames", "particles", "shapes", "skeletons", "fonts", "sounds", "note"}) ||
         !getString(c, root, "area", out.area, true)) {
         error = c.error();
         return false;
@@ -661,7 +721,8 @@ bool ManifestReader::parse(const std::string& file, const std::string& text, Man
                   [&](const json& e) {
                       FontSpec f;
                       f.source = e.dump();
-                      if (!checkKeys(c, e, {"name", "source", "note"}) || !getString(c, e, "name", f.name, true) ||
+                      if (!checkKeys(c, e, {"name", "source", "note"}) ||
+                          !getString(c, e, "name", f.name, true) ||
                           !getString(c, e, "source", f.fontFile, true)) {
                           return false;
                       }
@@ -705,7 +766,8 @@ bool ManifestReader::readFile(const std::filesystem::path& path, Manifest& out, 
     return parse(path.filename().string(), s.str(), out, error);
 }
 
-bool ManifestReader::readFolder(const std::filesystem::path& dir, std::vector<Manifest>& out, std::string& error) {
+bool ManifestReader::readFolder(const std::filesystem::path& dir, std::vector<Manifest>& out,
+                                std::string& error) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {

@@ -10,18 +10,28 @@ namespace {
 
 const char* kHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
     "<plist version=\"1.0\">\n";
 
 std::string escapeXml(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -38,8 +48,12 @@ class Dict {
 public:
     explicit Dict(int indent) : m_pad(static_cast<size_t>(indent), '\t') {}
     void real(const std::string& k, double v) { add(k, "<real>" + number(v) + "</real>"); }
-    void integer(const std::string& k, long long v) { add(k, "<integer>" + std::to_string(v) + "</integer>"); }
-    void string(const std::string& k, const std::string& v) { add(k, "<string>" + escapeXml(v) + "</string>"); }
+    void integer(const std::string& k, long long v) {
+        add(k, "<integer>" + std::to_string(v) + "</integer>");
+    }
+    void string(const std::string& k, const std::string& v) {
+        add(k, "<string>" + escapeXml(v) + "</string>");
+    }
     void raw(const std::string& k, const std::string& xml) { add(k, xml); }
     std::string str() const { return m_out.str(); }
 
@@ -51,11 +65,15 @@ private:
     std::ostringstream m_out;
 };
 
-std::string pointString(double x, double y) { return "{" + number(x) + "," + number(y) + "}"; }
+std::string pointString(double x, double y) {
+    return "{" + number(x) + "," + number(y) + "}";
+}
 
 }  // namespace
 
-std::string particleTextureName(const std::string& style) { return "particle_" + style + ".png"; }
+std::string particleTextureName(const std::string& style) {
+    return "particle_" + style + ".png";
+}
 
 std::string particlePlist(const ParticleSpec& p) {
     Dict d(1);
@@ -178,7 +196,8 @@ std::string shapePlist(const ShapeSpec& s) {
             polys << "<array>\n";
             for (const auto& poly : f.polygons) {
                 polys << "\t\t\t\t\t\t<array>\n";
-                for (const auto& pt : poly) polys << "\t\t\t\t\t\t\t<string>" << pointString(pt[0], pt[1]) << "</string>\n";
+                for (const auto& pt : poly)
+                    polys << "\t\t\t\t\t\t\t<string>" << pointString(pt[0], pt[1]) << "</string>\n";
                 polys << "\t\t\t\t\t\t</array>\n";
             }
             polys << "\t\t\t\t\t</array>";

@@ -18,7 +18,9 @@ struct Packed {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
+double round2(double v) {
+    return std::round(v * 100.0) / 100.0;
+}
 
 // The bone a motion moves: the named one if the skeleton has it, else the first bone
 // below the root, else the root.
@@ -124,7 +126,8 @@ SkeletonFiles writeSkeleton(const SkeletonSpec& s, TextRenderer& text) {
             p.h = std::max(4, static_cast<int>(p.h * f));
         }
     }
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return packed[a].h > packed[b].h; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return packed[a].h > packed[b].h; });
     int pageW = 256;
     for (const auto& p : packed) pageW = std::max(pageW, p.w + 4);
     while (pageW < 2048) {
@@ -155,12 +158,13 @@ SkeletonFiles writeSkeleton(const SkeletonSpec& s, TextRenderer& text) {
     }
 
     std::ostringstream atlas;
-    atlas << "\n" << s.name << ".png\n"
+    atlas << "\n"
+          << s.name << ".png\n"
           << "size: " << pageW << "," << pageH << "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
     for (size_t i = 0; i < s.slots.size(); ++i) {
         const Packed& p = packed[i];
-        atlas << s.slots[i].name << "\n  rotate: false\n  xy: " << p.x << ", " << p.y << "\n  size: " << p.w << ", "
-              << p.h << "\n  orig: " << p.w << ", " << p.h << "\n  offset: 0, 0\n  index: -1\n";
+        atlas << s.slots[i].name << "\n  rotate: false\n  xy: " << p.x << ", " << p.y << "\n  size: " << p.w
+              << ", " << p.h << "\n  orig: " << p.w << ", " << p.h << "\n  offset: 0, 0\n  index: -1\n";
     }
     out.atlas = atlas.str();
 

@@ -71,7 +71,8 @@ double envelope(double t, double len, double attack, double release) {
 }
 
 double noteFrequency(const std::string& note) {
-    static const std::map<char, int> kSemis = {{'C', -9}, {'D', -7}, {'E', -5}, {'F', -4}, {'G', -2}, {'A', 0}, {'B', 2}};
+    static const std::map<char, int> kSemis = {{'C', -9}, {'D', -7}, {'E', -5}, {'F', -4},
+                                               {'G', -2}, {'A', 0},  {'B', 2}};
     if (note.empty() || !kSemis.count(note[0])) return 0;
     int semi = kSemis.at(note[0]);
     size_t i = 1;
@@ -99,7 +100,9 @@ void makeLoopable(std::vector<double>& s, size_t overlap) {
 
 }  // namespace
 
-SoundTools findSoundTools() { return {findOnPath("espeak-ng"), findOnPath("lame")}; }
+SoundTools findSoundTools() {
+    return {findOnPath("espeak-ng"), findOnPath("lame")};
+}
 
 bool runProgram(const std::vector<std::string>& argv) {
     std::vector<char*> args;
@@ -153,11 +156,14 @@ Pcm synthesize(const SoundSpec& spec) {
             size_t start = n(step * k), count = n(step * 1.5);
             for (size_t i = 0; i < count && start + i < s.size(); ++i) {
                 double t = static_cast<double>(i) / kSampleRate;
-                s[start + i] += 0.2 * std::min(1.0, t / 0.02) * std::exp(-2.0 * t / step) * std::sin(2 * kPi * fr * t);
+                s[start + i] +=
+                    0.2 * std::min(1.0, t / 0.02) * std::exp(-2.0 * t / step) * std::sin(2 * kPi * fr * t);
             }
         }
     } else {
-        s.assign(n(len + (r == "noise" || r == "motor" || r == "pour" || r == "spray" || r == "rub" ? 0.05 : 0)), 0.0);
+        s.assign(
+            n(len + (r == "noise" || r == "motor" || r == "pour" || r == "spray" || r == "rub" ? 0.05 : 0)),
+            0.0);
         loop = s.size() > n(len);
         LowPass lp, lp2;
         for (size_t i = 0; i < s.size(); ++i) {
@@ -193,9 +199,11 @@ Pcm synthesize(const SoundSpec& spec) {
                 double slot = std::fmod(t, 0.12);
                 v = t < 0.36 ? noise.next() * std::exp(-slot / 0.012) : 0;
             } else if (r == "thud") {
-                v = (std::sin(2 * kPi * f * t) * 0.9 + noise.next() * std::exp(-t / 0.01) * 0.4) * std::exp(-t / 0.08);
+                v = (std::sin(2 * kPi * f * t) * 0.9 + noise.next() * std::exp(-t / 0.01) * 0.4) *
+                    std::exp(-t / 0.08);
             } else if (r == "rub") {
-                v = lp.step(noise.next(), f) * 3 * (0.5 + 0.5 * std::sin(2 * kPi * 6 * t)) * envelope(t, len, 0.03, 0.05);
+                v = lp.step(noise.next(), f) * 3 * (0.5 + 0.5 * std::sin(2 * kPi * 6 * t)) *
+                    envelope(t, len, 0.03, 0.05);
             } else if (r == "pour") {
                 double gurgle = 0.6 + 0.4 * std::sin(2 * kPi * (7 + 3 * std::sin(2 * kPi * 0.7 * t)) * t);
                 v = lp.step(noise.next(), f) * 3 * gurgle * envelope(t, len, 0.05, 0.05);
@@ -245,7 +253,8 @@ bool writeWav(const std::filesystem::path& path, const Pcm& pcm) {
     std::ofstream out(path, std::ios::binary);
     if (!out) return false;
     auto u32 = [&](uint32_t v) {
-        char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+        char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                     static_cast<char>(v >> 24)};
         out.write(b, 4);
     };
     auto u16 = [&](uint16_t v) {
@@ -272,7 +281,8 @@ bool writeWav(const std::filesystem::path& path, const Pcm& pcm) {
 bool readWav(const std::filesystem::path& path, Pcm& pcm) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 || std::memcmp(data.data() + 8, "WAVE", 4) != 0) {
+    if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 ||
+        std::memcmp(data.data() + 8, "WAVE", 4) != 0) {
         return false;
     }
     auto u32 = [&](size_t at) {
@@ -289,9 +299,11 @@ bool readWav(const std::filesystem::path& path, Pcm& pcm) {
         // espeak writes a streaming header whose sizes may be 0 or too large.
         size_t body = at + 8;
         if (std::memcmp(&data[at], "fmt ", 4) == 0 && body + 16 <= data.size()) {
-            channels = static_cast<unsigned char>(data[body + 2]) | static_cast<unsigned char>(data[body + 3]) << 8;
+            channels = static_cast<unsigned char>(data[body + 2]) | static_cast<unsigned char>(data[body + 3])
+                                                                        << 8;
             rate = u32(body + 4);
-            bits = static_cast<unsigned char>(data[body + 14]) | static_cast<unsigned char>(data[body + 15]) << 8;
+            bits = static_cast<unsigned char>(data[body + 14]) | static_cast<unsigned char>(data[body + 15])
+                                                                     << 8;
         } else if (std::memcmp(&data[at], "data", 4) == 0) {
             if (bits != 16 || channels < 1) return false;
             size_t end = (size == 0 || body + size > data.size()) ? data.size() : body + size;
@@ -303,7 +315,8 @@ bool readWav(const std::filesystem::path& path, Pcm& pcm) {
             if (rate != static_cast<uint32_t>(kSampleRate) && rate > 0) {
                 // Resample by nearest sample so lengths stay right.
                 Pcm re(static_cast<size_t>(pcm.size() * static_cast<double>(kSampleRate) / rate));
-                for (size_t i = 0; i < re.size(); ++i) re[i] = pcm[std::min(pcm.size() - 1, i * rate / kSampleRate)];
+                for (size_t i = 0; i < re.size(); ++i)
+                    re[i] = pcm[std::min(pcm.size() - 1, i * rate / kSampleRate)];
                 pcm.swap(re);
             }
             return true;
@@ -341,7 +354,8 @@ bool makeSound(const SoundSpec& spec, const SoundTools& tools, const std::filesy
             // A young female English voice, a little higher and slower than the default.
             std::string text = spec.text;
             if (!text.empty() && text[0] == '-') text = " " + text;
-            havePcm = runProgram({tools.espeak, "-v", "en-us+f3", "-p", "62", "-s", "150", "-w", wav.string(), text}) &&
+            havePcm = runProgram({tools.espeak, "-v", "en-us+f3", "-p", "62", "-s", "150", "-w", wav.string(),
+                                  text}) &&
                       readWav(wav, pcm) && !pcm.empty();
         }
         if (!havePcm) {

@@ -29,12 +29,15 @@ std::vector<char32_t> decodeUtf8(const std::string& s) {
     return out;
 }
 
-FT_Face face(void* p) { return static_cast<FT_Face>(p); }
+FT_Face face(void* p) {
+    return static_cast<FT_Face>(p);
+}
 
 }  // namespace
 
 std::string findSystemFont(const std::string& fileName) {
-    for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/noto", "/usr/share/fonts"}) {
+    for (const char* dir :
+         {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/noto", "/usr/share/fonts"}) {
         std::filesystem::path direct = std::filesystem::path(dir) / fileName;
         std::error_code ec;
         if (std::filesystem::is_regular_file(direct, ec)) return direct.string();
@@ -165,14 +168,16 @@ void TextRenderer::drawLabel(Canvas& canvas, const std::string& utf8, float x0, 
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
             float m = 0;
-            for (int k = std::max(0, x - r); k <= std::min(W - 1, x + r); ++k) m = std::max(m, mask[y * W + k]);
+            for (int k = std::max(0, x - r); k <= std::min(W - 1, x + r); ++k)
+                m = std::max(m, mask[y * W + k]);
             rowMax[y * W + x] = m;
         }
     }
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
             float g = 0;
-            for (int k = std::max(0, y - r); k <= std::min(H - 1, y + r); ++k) g = std::max(g, rowMax[k * W + x]);
+            for (int k = std::max(0, y - r); k <= std::min(H - 1, y + r); ++k)
+                g = std::max(g, rowMax[k * W + x]);
             size_t i = static_cast<size_t>(y) * W + x;
             if (g > 0) canvas.blend(x + ox, y + oy, halo, g);
             if (mask[i] > 0) canvas.blend(x + ox, y + oy, color, mask[i]);
@@ -180,7 +185,8 @@ void TextRenderer::drawLabel(Canvas& canvas, const std::string& utf8, float x0, 
     }
 }
 
-bool TextRenderer::drawEmoji(Canvas& canvas, const std::string& utf8, float x0, float y0, float x1, float y1) {
+bool TextRenderer::drawEmoji(Canvas& canvas, const std::string& utf8, float x0, float y0, float x1,
+                             float y1) {
     if (!m_emoji || utf8.empty()) return false;
     std::vector<char32_t> cps = decodeUtf8(utf8);
     if (cps.empty()) return false;

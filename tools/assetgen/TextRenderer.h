@@ -22,8 +22,8 @@ public:
 
     // Draws the text centred in the box (top-left coordinates), as large as fits, wrapped
     // onto up to three lines, in `color` with a `halo` edge so it reads on any fill.
-    void drawLabel(Canvas& canvas, const std::string& utf8, float x0, float y0, float x1, float y1, Rgba color,
-                   Rgba halo);
+    void drawLabel(Canvas& canvas, const std::string& utf8, float x0, float y0, float x1, float y1,
+                   Rgba color, Rgba halo);
     // Draws the first emoji of the text, fitted into the box, keeping its proportions.
     bool drawEmoji(Canvas& canvas, const std::string& utf8, float x0, float y0, float x1, float y1);
 

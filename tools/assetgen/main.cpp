@@ -23,12 +23,18 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--manifests") manifests = value();
-        else if (a == "--out") out = value();
-        else if (a == "--sheet") sheet = value();
-        else if (a == "--stamp") stamp = value();
-        else if (a == "--jobs") options.jobs = std::atoi(value().c_str());
-        else if (a == "--force") options.force = true;
+        if (a == "--manifests")
+            manifests = value();
+        else if (a == "--out")
+            out = value();
+        else if (a == "--sheet")
+            sheet = value();
+        else if (a == "--stamp")
+            stamp = value();
+        else if (a == "--jobs")
+            options.jobs = std::atoi(value().c_str());
+        else if (a == "--force")
+            options.force = true;
         else {
             std::fprintf(stderr,
                          "usage: assetgen --manifests DIR --out DIR [--jobs N] [--force] [--sheet FILE.png] "
@@ -51,11 +57,12 @@ int main(int argc, char** argv) {
     assetgen::GenerateReport report = assetgen::generate(list, options);
     for (const auto& e : report.errors) std::fprintf(stderr, "assetgen: %s\n", e.c_str());
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("assetgen: %d written, %d unchanged, %d removed in %.1f s -> %s\n", report.written, report.unchanged,
-                report.removed, seconds, out.c_str());
+    std::printf("assetgen: %d written, %d unchanged, %d removed in %.1f s -> %s\n", report.written,
+                report.unchanged, report.removed, seconds, out.c_str());
     if (report.silentSounds > 0) {
-        std::printf("assetgen: %d sounds are silent: espeak-ng or lame is not installed (scripts/setup-deps)\n",
-                    report.silentSounds);
+        std::printf(
+            "assetgen: %d sounds are silent: espeak-ng or lame is not installed (scripts/setup-deps)\n",
+            report.silentSounds);
     }
     if (!sheet.empty() && !assetgen::writeContactSheet(list, out, sheet, error)) {
         std::fprintf(stderr, "assetgen: %s\n", error.c_str());
