@@ -16,7 +16,8 @@ GameEntry gameEntry() {
     // The menus give the first scene (the splash); until they do, the launch
     // runs for real and shows the program's smoke scene.
     bool smokeFirst = !firstSceneFactory;
-    entry.title = smokeFirst ? "Nuvelorima (smoke scene: the game's first scene is not linked in yet)" : "Nuvelorima";
+    entry.title =
+        smokeFirst ? "Nuvelorima (smoke scene: the game's first scene is not linked in yet)" : "Nuvelorima";
     entry.start = [smokeFirst] {
         if (smokeFirst) firstSceneFactory = createSmokeScene;
         return nuvelorimaStartGame();
@@ -33,7 +34,9 @@ GameEntry gameEntry() {
 #else
 
 // A tree without the game: the program's own scene.
-GameEntry gameEntry() { return smokeSceneEntry(); }
+GameEntry gameEntry() {
+    return smokeSceneEntry();
+}
 
 #endif
 

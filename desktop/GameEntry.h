@@ -7,7 +7,7 @@ namespace desktop {
 // Where the program meets the game: how to start it and how `open N` starts
 // an activity. gameEntry() is the single place that names the game.
 struct GameEntry {
-    std::string title;           // the window title and the first log line
+    std::string title;            // the window title and the first log line
     std::function<bool()> start;  // native entry and launch: sets the design resolution, runs the first scene
     // Sets the current activity and starts its scene; an error text when there is no such activity.
     std::function<std::string(int)> openActivity;

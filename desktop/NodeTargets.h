@@ -10,7 +10,7 @@ namespace desktop {
 
 // One node of the running scene as a replay sees it, in draw order.
 struct NodeView {
-    std::string image;  // file name of the image it draws (no folder); empty for none
+    std::string image;     // file name of the image it draws (no folder); empty for none
     bool visible = false;  // the node and all its ancestors have their visible flag set
     stage::Rect box;       // bounding box in window design units
 };

@@ -37,10 +37,11 @@ SharedGl& sharedGl() {
                 return made;
             }
         }
-        SDL_Window* window =
-            SDL_CreateWindow("Nuvelorima (off screen)", 0, 0, 768, 1024, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        SDL_Window* window = SDL_CreateWindow("Nuvelorima (off screen)", 0, 0, 768, 1024,
+                                              SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
         if (window)
-            made.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            made.renderer =
+                SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!made.renderer) {
             made.problem = SDL_GetError();
             if (window) SDL_DestroyWindow(window);
@@ -90,7 +91,8 @@ std::vector<uint8_t> renderToPixels(SdlRenderer& renderer, const stage::DrawList
     SDL_Renderer* sdl = renderer.sdl();
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
     SDL_Texture* previous = SDL_GetRenderTarget(sdl);
-    SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* target =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (target && SDL_SetRenderTarget(sdl, target) == 0) {
         renderer.render(list);
         int rc = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4);
@@ -107,7 +109,8 @@ std::vector<uint8_t> renderToPixels(SdlRenderer& renderer, const stage::DrawList
     return {};
 }
 
-bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height, std::string* why) {
+bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height,
+              std::string* why) {
     if (rgba.size() != size_t(width) * size_t(height) * 4) {
         *why = "no pixels to write";
         return false;

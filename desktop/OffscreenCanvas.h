@@ -17,7 +17,8 @@ class SdlRenderer;
 class OffscreenCanvas {
 public:
     // `forceSoftware` skips EGL (tests of the fallback).
-    static std::unique_ptr<OffscreenCanvas> create(int width, int height, bool forceSoftware, std::string* why);
+    static std::unique_ptr<OffscreenCanvas> create(int width, int height, bool forceSoftware,
+                                                   std::string* why);
     ~OffscreenCanvas();
     OffscreenCanvas(const OffscreenCanvas&) = delete;
     OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
@@ -41,6 +42,7 @@ std::vector<uint8_t> renderToPixels(SdlRenderer& renderer, const stage::DrawList
                                     std::string* why);
 
 // Writes RGBA pixels as a PNG file. False, with `why`, when it cannot.
-bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height, std::string* why);
+bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height,
+              std::string* why);
 
 }  // namespace desktop

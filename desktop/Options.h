@@ -16,10 +16,10 @@ struct Options {
     std::string logFile;     // event log as JSON lines
     std::string shotsDir;    // where `shot` writes its PNG files
     std::optional<uint32_t> seed;
-    std::optional<std::time_t> now;  // local wall time at the first frame
+    std::optional<std::time_t> now;         // local wall time at the first frame
     int windowWidth = 0, windowHeight = 0;  // 0: fit the screen's height
-    std::string promoImage;   // the host turns promotion on with this image
-    bool fullAdAtLevel = false;  // the host asks for a full-screen advert at the level screen
+    std::string promoImage;                 // the host turns promotion on with this image
+    bool fullAdAtLevel = false;             // the host asks for a full-screen advert at the level screen
     bool stats = false;                     // print frame times at exit
     bool verbose = false;                   // debug traces on stderr
     bool help = false;

@@ -65,11 +65,12 @@ struct FrameStats {
     }
     std::string text() const {
         char buf[256];
-        std::snprintf(buf, sizeof buf,
-                      "%ld frames: logic and draw list %.3f ms mean, %.3f ms max; render %.3f ms mean, %.3f ms max "
-                      "(%ld rendered)",
-                      frames, frames ? logicMs / double(frames) : 0.0, logicMaxMs,
-                      rendered ? renderMs / double(rendered) : 0.0, renderMaxMs, rendered);
+        std::snprintf(
+            buf, sizeof buf,
+            "%ld frames: logic and draw list %.3f ms mean, %.3f ms max; render %.3f ms mean, %.3f ms max "
+            "(%ld rendered)",
+            frames, frames ? logicMs / double(frames) : 0.0, logicMaxMs,
+            rendered ? renderMs / double(rendered) : 0.0, renderMaxMs, rendered);
         return buf;
     }
 };
@@ -261,7 +262,8 @@ bool Program::openWindow(std::string* why) {
     }
     m_sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!m_sdl) {
-        stage::logError("renderer", std::string("no accelerated renderer, using software: ") + SDL_GetError());
+        stage::logError("renderer",
+                        std::string("no accelerated renderer, using software: ") + SDL_GetError());
         m_sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!m_sdl) {
@@ -270,8 +272,8 @@ bool Program::openWindow(std::string* why) {
     }
     m_renderer = std::make_unique<SdlRenderer>(m_sdl);
     m_timed = std::make_unique<TimedRenderer>(m_renderer.get());
-    stage::log("desktop", "window " + std::to_string(w) + "x" + std::to_string(h) + ", renderer " +
-                              m_renderer->name());
+    stage::log("desktop",
+               "window " + std::to_string(w) + "x" + std::to_string(h) + ", renderer " + m_renderer->name());
     return true;
 }
 
@@ -541,7 +543,8 @@ int Program::run() {
         text << in.rdbuf();
         script = parseReplayScript(text.str());
         if (!script.error.empty())
-            return fail(2, m_options.replayFile + ":" + std::to_string(script.errorLine) + ": " + script.error);
+            return fail(2,
+                        m_options.replayFile + ":" + std::to_string(script.errorLine) + ": " + script.error);
     }
 
     // Replays take the same turns every run: seed 1 unless told otherwise.

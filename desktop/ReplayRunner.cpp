@@ -21,7 +21,9 @@ std::optional<double> asNumber(const std::string& s) {
     return v;
 }
 
-bool sameNumber(double a, double b) { return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(b)); }
+bool sameNumber(double a, double b) {
+    return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(b));
+}
 
 bool sameFile(const std::string& logged, const std::string& wanted) {
     return logged == wanted || imageFileName(logged) == imageFileName(wanted);
@@ -176,8 +178,9 @@ private:
                 std::vector<NodeView> nodes = m_driver.nodes();
                 const NodeView* n = findVisibleNode(nodes, cmd.at.file, cmd.at.index);
                 bool wantVisible = cmd.kind == Kind::ExpectVisible;
-                std::string found = n ? "it visible" : "no visible node #" + std::to_string(cmd.at.index) +
-                                                           " drawn with \"" + cmd.at.file + "\"";
+                std::string found = n ? "it visible"
+                                      : "no visible node #" + std::to_string(cmd.at.index) +
+                                            " drawn with \"" + cmd.at.file + "\"";
                 return expectation((n != nullptr) == wantVisible, found);
             }
         }
@@ -208,7 +211,8 @@ private:
 
 bool soundWasStarted(const std::vector<stage::LogEvent>& events, const std::string& file) {
     for (const stage::LogEvent& e : events)
-        if ((e.kind == "sound" || e.kind == "music") && e.detail.rfind("play", 0) == 0 && sameFile(e.name, file))
+        if ((e.kind == "sound" || e.kind == "music") && e.detail.rfind("play", 0) == 0 &&
+            sameFile(e.name, file))
             return true;
     return false;
 }

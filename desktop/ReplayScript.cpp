@@ -183,12 +183,18 @@ bool parseStoreValue(const std::string& rest, ReplayCommand* cmd, std::string* e
     value = a == std::string::npos ? std::string() : value.substr(a);
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
     if (value.empty()) return *error = "missing the value to compare with", false;
-    if (op == "==") cmd->op = StoreOp::Equal;
-    else if (op == "!=") cmd->op = StoreOp::NotEqual;
-    else if (op == ">=") cmd->op = StoreOp::GreaterEqual;
-    else if (op == "<=") cmd->op = StoreOp::LessEqual;
-    else if (op == "in") cmd->op = StoreOp::In;
-    else return *error = "unknown comparison \"" + op + "\" (==, !=, >=, <= or in)", false;
+    if (op == "==")
+        cmd->op = StoreOp::Equal;
+    else if (op == "!=")
+        cmd->op = StoreOp::NotEqual;
+    else if (op == ">=")
+        cmd->op = StoreOp::GreaterEqual;
+    else if (op == "<=")
+        cmd->op = StoreOp::LessEqual;
+    else if (op == "in")
+        cmd->op = StoreOp::In;
+    else
+        return *error = "unknown comparison \"" + op + "\" (==, !=, >=, <= or in)", false;
     if (cmd->op == StoreOp::In) {
         size_t dots = value.find("..");
         double lo, hi;
@@ -222,12 +228,15 @@ std::string parseLine(const std::vector<std::string>& tokens, const std::string&
         if (!p.number(&cmd->seconds, "seconds") || !p.end()) return p.error;
         if (cmd->seconds < 0) return "wait wants seconds of 0 or more";
     } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
-        cmd->kind = verb == "tap" ? Kind::Tap : verb == "down" ? Kind::Down : verb == "move" ? Kind::Move : Kind::Up;
+        cmd->kind = verb == "tap"    ? Kind::Tap
+                    : verb == "down" ? Kind::Down
+                    : verb == "move" ? Kind::Move
+                                     : Kind::Up;
         if (!p.point(&cmd->at, "x") || !p.end()) return p.error;
     } else if (verb == "drag") {
         cmd->kind = Kind::Drag;
-        if (!p.point(&cmd->at, "x") || !p.point(&cmd->to, "x2") || !p.count(&cmd->count, "count of moves", 1) ||
-            !p.end())
+        if (!p.point(&cmd->at, "x") || !p.point(&cmd->to, "x2") ||
+            !p.count(&cmd->count, "count of moves", 1) || !p.end())
             return p.error;
     } else if (verb == "rub") {
         cmd->kind = Kind::Rub;
@@ -271,7 +280,8 @@ std::string parseLine(const std::vector<std::string>& tokens, const std::string&
         } else if (what == "played" || what == "host") {
             cmd->kind = what == "played" ? Kind::ExpectPlayed : Kind::ExpectHost;
             cmd->name = unquote(rest);
-            if (cmd->name.empty()) return what == "played" ? "missing the file name" : "missing the method name";
+            if (cmd->name.empty())
+                return what == "played" ? "missing the file name" : "missing the method name";
         } else if (what == "visible" || what == "hidden") {
             cmd->kind = what == "visible" ? Kind::ExpectVisible : Kind::ExpectHidden;
             if (!p.target(&cmd->at)) return p.error;

@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kChannels = 32;
 
-int mixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int mixVolume(float volume) {
+    return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -72,10 +74,18 @@ void SdlAudioBackend::stopMusic() {
     m_music = nullptr;
 }
 
-void SdlAudioBackend::pauseMusic() { Mix_PauseMusic(); }
-void SdlAudioBackend::resumeMusic() { Mix_ResumeMusic(); }
-void SdlAudioBackend::setMusicVolume(float volume) { Mix_VolumeMusic(mixVolume(volume)); }
-bool SdlAudioBackend::isMusicPlaying() const { return m_music && (Mix_PlayingMusic() || Mix_PausedMusic()); }
+void SdlAudioBackend::pauseMusic() {
+    Mix_PauseMusic();
+}
+void SdlAudioBackend::resumeMusic() {
+    Mix_ResumeMusic();
+}
+void SdlAudioBackend::setMusicVolume(float volume) {
+    Mix_VolumeMusic(mixVolume(volume));
+}
+bool SdlAudioBackend::isMusicPlaying() const {
+    return m_music && (Mix_PlayingMusic() || Mix_PausedMusic());
+}
 
 // --- effects -------------------------------------------------------------------
 
@@ -95,7 +105,8 @@ int SdlAudioBackend::channelOf(int handle) const {
     return -1;
 }
 
-int SdlAudioBackend::playEffect(const std::string& path, bool loop, float /*pitch*/, float pan, float volume) {
+int SdlAudioBackend::playEffect(const std::string& path, bool loop, float /*pitch*/, float pan,
+                                float volume) {
     // SDL_mixer plays at the file's own pitch; the game asks for 1.0 throughout.
     Mix_Chunk* chunk = chunkFor(path);
     if (!chunk) return -1;
@@ -135,6 +146,8 @@ void SdlAudioBackend::setEffectVolume(int handle, float volume) {
     if (c >= 0) Mix_Volume(c, mixVolume(volume));
 }
 
-bool SdlAudioBackend::isEffectPlaying(int handle) const { return channelOf(handle) >= 0; }
+bool SdlAudioBackend::isEffectPlaying(int handle) const {
+    return channelOf(handle) >= 0;
+}
 
 }  // namespace desktop

@@ -54,13 +54,14 @@ int clipToRect(ClipVertex* poly, int n, const stage::Rect& r) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
     // Premultiplied "over" and "add"; renderers that cannot blend so (the
     // software one) refuse the mode and get straight alpha.
-    SDL_BlendMode over = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    SDL_BlendMode add = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
-                                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
-                                                   SDL_BLENDOPERATION_ADD);
-    SDL_Texture* probe = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    SDL_BlendMode over = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    SDL_BlendMode add =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    SDL_Texture* probe =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (probe && SDL_SetTextureBlendMode(probe, over) == 0 && SDL_SetTextureBlendMode(probe, add) == 0 &&
         SDL_SetRenderDrawBlendMode(m_renderer, over) == 0) {
         m_premultiplied = true;
@@ -125,7 +126,8 @@ SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture) {
         cached.texture = nullptr;
     }
     if (!cached.texture) {
-        cached.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        cached.texture =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!cached.texture) {
             stage::logError("texture " + texture->getPath(), std::string("cannot upload: ") + SDL_GetError());
             cached.version = texture->getVersion();
@@ -160,8 +162,8 @@ void SdlRenderer::flush() {
     } else {
         SDL_SetRenderDrawBlendMode(m_renderer, m_batchBlend);
     }
-    SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), int(m_vertices.size()), m_indices.data(),
-                       int(m_indices.size()));
+    SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), int(m_vertices.size()),
+                       m_indices.data(), int(m_indices.size()));
     ++m_stats.calls;
     m_vertices.clear();
     m_indices.clear();
@@ -241,7 +243,8 @@ void SdlRenderer::drawRadialWipe(const stage::DrawList& list, int outW, int outH
 
     if (!m_wipeTarget || m_wipeW != outW || m_wipeH != outH) {
         if (m_wipeTarget) SDL_DestroyTexture(m_wipeTarget);
-        m_wipeTarget = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW, outH);
+        m_wipeTarget =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW, outH);
         m_wipeW = outW;
         m_wipeH = outH;
     }
@@ -292,7 +295,8 @@ void SdlRenderer::drawRadialWipe(const stage::DrawList& list, int outW, int outH
         }
     }
     SDL_SetTextureBlendMode(m_wipeTarget, m_normal);
-    SDL_RenderGeometry(m_renderer, m_wipeTarget, fan.data(), int(fan.size()), indices.data(), int(indices.size()));
+    SDL_RenderGeometry(m_renderer, m_wipeTarget, fan.data(), int(fan.size()), indices.data(),
+                       int(indices.size()));
     ++m_stats.calls;
 }
 

@@ -94,7 +94,8 @@ public:
         label->setPosition(384, 920);
         label->setColor({40, 40, 120});
         addChild(label, 5);
-        auto* note = stage::Label::createWithTTF("smoke scene: the game is not linked in yet", fontFile(), 28);
+        auto* note =
+            stage::Label::createWithTTF("smoke scene: the game is not linked in yet", fontFile(), 28);
         note->setPosition(384, 850);
         note->setColor({40, 40, 40});
         addChild(note, 5);
@@ -102,7 +103,8 @@ public:
         for (int i = 0; i < 12; ++i) {
             auto* tile = stage::Sprite::createWithTexture(tileTexture());
             tile->setPosition(124 + float(i % 4) * 173, 300 + float(i / 4) * 160);
-            static const Color3B kTints[] = {{255, 140, 140}, {140, 255, 160}, {160, 170, 255}, {255, 240, 120}};
+            static const Color3B kTints[] = {
+                {255, 140, 140}, {140, 255, 160}, {160, 170, 255}, {255, 240, 120}};
             tile->setColor(kTints[i % 4]);
             addChild(tile);
             m_tiles.push_back(tile);
@@ -148,9 +150,12 @@ public:
             store.flush();
             return true;
         };
-        touch->onTouchMoved = [this](stage::Touch* t, stage::Event*) { m_finger->setPosition(t->getLocation()); };
+        touch->onTouchMoved = [this](stage::Touch* t, stage::Event*) {
+            m_finger->setPosition(t->getLocation());
+        };
         touch->onTouchEnded = [this](stage::Touch*, stage::Event*) { m_finger->setScale(0.6f); };
-        stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+        stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch,
+                                                                                                     this);
 
         auto* keys = stage::EventListenerKeyboard::create();
         keys->onKeyReleased = [this](stage::KeyCode key, stage::Event*) {
@@ -160,7 +165,8 @@ public:
                 stage::Director::getInstance()->replaceScene(createScene(0), stage::Transition::fade(0.1f));
             }
         };
-        stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+        stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                                     this);
 
         scheduleUpdate();
         return true;
@@ -235,11 +241,14 @@ GameEntry smokeSceneEntry() {
     return entry;
 }
 
-stage::Scene* createSmokeScene() { return SmokeLayer::createScene(0); }
+stage::Scene* createSmokeScene() {
+    return SmokeLayer::createScene(0);
+}
 
 std::string openSmokeActivity(int number) {
     if (number < 1 || number > 43) return "no activity " + std::to_string(number) + " (1 to 43)";
-    stage::Director::getInstance()->replaceScene(SmokeLayer::createScene(number), stage::Transition::radialWipe(1.0f));
+    stage::Director::getInstance()->replaceScene(SmokeLayer::createScene(number),
+                                                 stage::Transition::radialWipe(1.0f));
     return {};
 }
 

@@ -1,6 +1,6 @@
-#include "desktop/ExactFit.h"
-
 #include <gtest/gtest.h>
+
+#include "desktop/ExactFit.h"
 
 using desktop::ExactFit;
 using stage::Vec2;
@@ -11,10 +11,10 @@ TEST(ExactFit, EachAxisStretchesToTheWindowWithYFlipped) {
     struct Case {
         Vec2 window, design;
     } cases[] = {
-        {{0, 1080}, {0, 0}},        // bottom-left corner
-        {{540, 0}, {768, 1024}},    // top-right corner
-        {{270, 540}, {384, 512}},   // centre
-        {{135, 270}, {192, 768}},   // upper left quarter
+        {{0, 1080}, {0, 0}},       // bottom-left corner
+        {{540, 0}, {768, 1024}},   // top-right corner
+        {{270, 540}, {384, 512}},  // centre
+        {{135, 270}, {192, 768}},  // upper left quarter
     };
     for (const Case& c : cases) {
         Vec2 d = fit.windowToDesign(c.window);

@@ -1,16 +1,32 @@
-#include "desktop/Options.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "desktop/Options.h"
+
 using desktop::parseOptions;
 
 TEST(Options, EveryOptionIsRead) {
-    desktop::OptionsResult r = parseOptions({"--assets", "art", "--store", "/tmp/s.sqlite", "--headless", "--replay",
-                                             "x.replay", "--log", "l.jsonl", "--shots", "out", "--seed", "42",
-                                             "--now", "2026-12-22T09:00:00", "--window", "384x512",
-                                             "--promo-image", "/tmp/more.png", "--full-ad-at-level"});
+    desktop::OptionsResult r = parseOptions({"--assets",
+                                             "art",
+                                             "--store",
+                                             "/tmp/s.sqlite",
+                                             "--headless",
+                                             "--replay",
+                                             "x.replay",
+                                             "--log",
+                                             "l.jsonl",
+                                             "--shots",
+                                             "out",
+                                             "--seed",
+                                             "42",
+                                             "--now",
+                                             "2026-12-22T09:00:00",
+                                             "--window",
+                                             "384x512",
+                                             "--promo-image",
+                                             "/tmp/more.png",
+                                             "--full-ad-at-level"});
     ASSERT_EQ(r.error, "");
     const desktop::Options& o = r.options;
     EXPECT_EQ(o.assetsDir, "art");
@@ -71,6 +87,7 @@ TEST(Options, StoreDefaultsToTheUsersDataFolder) {
     EXPECT_EQ(desktop::defaultStorePath(), "/data/me/nuvelorima/store.sqlite");
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
-    EXPECT_EQ(desktop::defaultStorePath(), std::string(std::getenv("HOME")) + "/.local/share/nuvelorima/store.sqlite");
+    EXPECT_EQ(desktop::defaultStorePath(),
+              std::string(std::getenv("HOME")) + "/.local/share/nuvelorima/store.sqlite");
     if (oldXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }

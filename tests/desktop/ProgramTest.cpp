@@ -1,5 +1,3 @@
-#include "desktop/Program.h"
-
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -8,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "desktop/OffscreenCanvas.h"
+#include "desktop/Program.h"
 #include "desktop/SmokeScene.h"
 
 namespace fs = std::filesystem;
@@ -18,9 +17,8 @@ namespace {
 class ProgramRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("nuvelorima-program-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("nuvelorima-program-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -71,20 +69,20 @@ protected:
 }  // namespace
 
 TEST_F(ProgramRun, AReplayWhoseExpectsHoldExitsZeroWithShotsAndALog) {
-    int code = run(
-        "wait 0.5\n"
-        "expect scene SmokeScene\n"
-        "tap 384 300\n"
-        "drag 100 100 600 900 5\n"
-        "rub 384 512 20 10 6\n"
-        "expect played Turn on the tap.mp3\n"
-        "expect store SmokeTaps == 3\n"
-        "expect no popup\n"
-        "shot first.png\n"
-        "open 5\n"
-        "wait 1.2\n"
-        "expect scene SmokeActivity\n"
-        "shot second.png\n");
+    int code =
+        run("wait 0.5\n"
+            "expect scene SmokeScene\n"
+            "tap 384 300\n"
+            "drag 100 100 600 900 5\n"
+            "rub 384 512 20 10 6\n"
+            "expect played Turn on the tap.mp3\n"
+            "expect store SmokeTaps == 3\n"
+            "expect no popup\n"
+            "shot first.png\n"
+            "open 5\n"
+            "wait 1.2\n"
+            "expect scene SmokeActivity\n"
+            "shot second.png\n");
     EXPECT_EQ(code, 0) << m_err;
     EXPECT_NE(m_out.find("every expect held (5)"), std::string::npos) << m_out;
     // The top-left corner shows each scene's sky: blue first, orange once the wipe is over.
@@ -108,7 +106,8 @@ TEST_F(ProgramRun, AReplayWhoseExpectsHoldExitsZeroWithShotsAndALog) {
 
 TEST_F(ProgramRun, AFailedExpectExitsOneNamingTheLine) {
     EXPECT_EQ(run("wait 0.1\n\nexpect scene LevelScreen\nexpect scene SmokeScene\n"), 1);
-    EXPECT_NE(m_err.find("t.replay:3: expect scene LevelScreen: failed; found scene SmokeScene"), std::string::npos)
+    EXPECT_NE(m_err.find("t.replay:3: expect scene LevelScreen: failed; found scene SmokeScene"),
+              std::string::npos)
         << m_err;
 }
 
@@ -130,14 +129,14 @@ TEST_F(ProgramRun, ArtInTheAssetsFolderComesBeforeThePlaceholdersAndCanBeTapped)
     std::string why;
     ASSERT_TRUE(desktop::writePng((m_dir / "art" / "Splash.png").string(), red, 100, 100, &why)) << why;
 
-    int code = run(
-        "wait 0.1\n"
-        "expect visible @Splash.png\n"
-        "expect hidden @Splash.png#2\n"
-        "shot art.png\n"
-        "tap @Splash.png+0,0\n"
-        "expect store SmokeTaps == 1\n",
-        {"--assets", (m_dir / "art").string()});
+    int code =
+        run("wait 0.1\n"
+            "expect visible @Splash.png\n"
+            "expect hidden @Splash.png#2\n"
+            "shot art.png\n"
+            "tap @Splash.png+0,0\n"
+            "expect store SmokeTaps == 1\n",
+            {"--assets", (m_dir / "art").string()});
     EXPECT_EQ(code, 0) << m_err;
     EXPECT_EQ(pixel("art.png", 120, 120), (std::array<int, 3>{255, 0, 0}));
 }

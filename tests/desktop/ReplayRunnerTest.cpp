@@ -1,8 +1,8 @@
-#include "desktop/ReplayRunner.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include "desktop/ReplayRunner.h"
 
 using desktop::NodeView;
 using desktop::ReplayOutcome;
@@ -60,8 +60,8 @@ TEST(ReplayRunner, TouchCommandsGoDownMoveUpOneFrameEach) {
     FakeDriver d;
     ReplayOutcome out = run(d, "tap 10 20\ndrag 0 0 100 50 2\nkey back\n");
     EXPECT_EQ(out.exitCode, 0) << out.message;
-    std::vector<std::string> want = {"down 10,20", "up 10,20", "down 0,0", "move 50,25", "move 100,50", "up 100,50",
-                                     "back"};
+    std::vector<std::string> want = {"down 10,20",  "up 10,20",  "down 0,0", "move 50,25",
+                                     "move 100,50", "up 100,50", "back"};
     EXPECT_EQ(d.calls, want);
     EXPECT_EQ(d.frames, 2 + 4 + 1);
 }
@@ -69,7 +69,8 @@ TEST(ReplayRunner, TouchCommandsGoDownMoveUpOneFrameEach) {
 TEST(ReplayRunner, RubMovesBackAndForthAndKeepsAHeldFingerDown) {
     FakeDriver alone;
     EXPECT_EQ(run(alone, "rub 100 100 10 5 3").exitCode, 0);
-    std::vector<std::string> want = {"down 100,100", "move 110,105", "move 90,95", "move 110,105", "up 110,105"};
+    std::vector<std::string> want = {"down 100,100", "move 110,105", "move 90,95", "move 110,105",
+                                     "up 110,105"};
     EXPECT_EQ(alone.calls, want);
 
     FakeDriver held;
@@ -92,11 +93,12 @@ TEST(ReplayRunner, NodeTargetsResolveToTheCentreOfVisibleNodesInDrawOrder) {
         {"folder/Brush.png", false, {500, 500, 10, 10}},  // hidden: not counted
         {"Brush.png", true, {300, 0, 100, 100}},
     };
-    ReplayOutcome out = run(d, "tap @Brush.png\ntap @Brush.png#2\ntap @Paste.png+5,-10\n"
-                               "expect visible @Brush.png#2\nexpect hidden @Brush.png#3");
+    ReplayOutcome out = run(d,
+                            "tap @Brush.png\ntap @Brush.png#2\ntap @Paste.png+5,-10\n"
+                            "expect visible @Brush.png#2\nexpect hidden @Brush.png#3");
     EXPECT_EQ(out.exitCode, 0) << out.message;
-    std::vector<std::string> want = {"down 50,50", "up 50,50", "down 350,50", "up 350,50", "down 215,200",
-                                     "up 215,200"};
+    std::vector<std::string> want = {"down 50,50", "up 50,50",     "down 350,50",
+                                     "up 350,50",  "down 215,200", "up 215,200"};
     EXPECT_EQ(d.calls, want);
     EXPECT_EQ(out.expectsHeld, 2);
 }
@@ -106,7 +108,8 @@ TEST(ReplayRunner, AMissingTargetIsAScriptErrorWithItsLine) {
     d.drawn = {{"Brush.png", false, {0, 0, 10, 10}}};
     ReplayOutcome out = run(d, "wait 0\ntap @Brush.png\ntap 1 1");
     EXPECT_EQ(out.exitCode, 2);
-    EXPECT_NE(out.message.find("t.replay:2: tap @Brush.png: target not found"), std::string::npos) << out.message;
+    EXPECT_NE(out.message.find("t.replay:2: tap @Brush.png: target not found"), std::string::npos)
+        << out.message;
     EXPECT_NE(out.message.find("1 hidden"), std::string::npos) << out.message;
     EXPECT_TRUE(d.calls.empty());
 
@@ -122,7 +125,8 @@ TEST(ReplayRunner, AFailedExpectStopsTheRunAndSaysWhatWasFound) {
         const char* messagePart;
     } cases[] = {
         {"expect scene LevelScreen", 0, ""},
-        {"expect scene MainScreen\ntap 1 1", 1, "t.replay:1: expect scene MainScreen: failed; found scene LevelScreen"},
+        {"expect scene MainScreen\ntap 1 1", 1,
+         "t.replay:1: expect scene MainScreen: failed; found scene LevelScreen"},
         {"expect popup", 1, "no popup on LevelScreen"},
         {"expect no popup", 0, ""},
         {"expect store Tuesday2 in 1..20", 0, ""},
@@ -139,7 +143,8 @@ TEST(ReplayRunner, AFailedExpectStopsTheRunAndSaysWhatWasFound) {
         {"expect store Flag == 1", 0, ""},
         {"expect played Brush.mp3", 0, ""},
         {"expect played Well done.mp3", 0, ""},
-        {"expect played Splash.mp3", 1, "no sound or music \"Splash.mp3\" started (last: sounds/Brush.mp3 play 1"},
+        {"expect played Splash.mp3", 1,
+         "no sound or music \"Splash.mp3\" started (last: sounds/Brush.mp3 play 1"},
         {"expect played Tap.mp3", 1, "no sound or music \"Tap.mp3\" started"},
         {"expect host sendScreenName", 0, ""},
         {"expect host sendScreenName Level Screen", 0, ""},

@@ -1,6 +1,6 @@
-#include "desktop/ReplayScript.h"
-
 #include <gtest/gtest.h>
+
+#include "desktop/ReplayScript.h"
 
 using desktop::parseNodeTarget;
 using desktop::parseReplayScript;
@@ -83,7 +83,11 @@ TEST(ReplayScript, NodeTargetsCarryIndexOffsetQuotesAndBones) {
         {"File.png#2", ReplayPoint::Kind::Image, "File.png", "", 2, {}},
         {"File.png+10,-20", ReplayPoint::Kind::Image, "File.png", "", 1, {10, -20}},
         {"File.png#3+-1.5,2", ReplayPoint::Kind::Image, "File.png", "", 3, {-1.5f, 2}},
-        {"\"RCV_Mop_ani_dust_clean copy.png\"", ReplayPoint::Kind::Image, "RCV_Mop_ani_dust_clean copy.png", "", 1,
+        {"\"RCV_Mop_ani_dust_clean copy.png\"",
+         ReplayPoint::Kind::Image,
+         "RCV_Mop_ani_dust_clean copy.png",
+         "",
+         1,
          {}},
         {"\"a b.png\"#2+1,1", ReplayPoint::Kind::Image, "a b.png", "", 2, {1, 1}},
         {"skel:Dressup.json:hand_R", ReplayPoint::Kind::Bone, "Dressup.json", "hand_R", 1, {}},

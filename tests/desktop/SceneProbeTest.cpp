@@ -1,10 +1,9 @@
-#include "desktop/SceneProbe.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "desktop/OffscreenCanvas.h"
+#include "desktop/SceneProbe.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
@@ -79,9 +78,8 @@ TEST_F(SceneProbeTest, SpritesAreListedInDrawOrderWithVisibilityAndWindowBoxes) 
     EXPECT_FLOAT_EQ(nodes[2].box.size.height, 40);
 
     std::string why;
-    std::optional<stage::Vec2> second =
-        desktop::resolvePoint({desktop::ReplayPoint::Kind::Image, {}, "Brush.png", "", 2, {0, 10}, ""}, nodes,
-                              nullptr, &why);
+    std::optional<stage::Vec2> second = desktop::resolvePoint(
+        {desktop::ReplayPoint::Kind::Image, {}, "Brush.png", "", 2, {0, 10}, ""}, nodes, nullptr, &why);
     ASSERT_TRUE(second) << why;
     EXPECT_EQ(*second, stage::Vec2(100, 210));  // the hidden one is not counted
 }

@@ -1,5 +1,3 @@
-#include "desktop/SdlAudioBackend.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "desktop/SdlAudioBackend.h"
 #include "engine/core/EventLog.h"
 
 namespace fs = std::filesystem;

@@ -1,8 +1,7 @@
-#include "desktop/SdlRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include "desktop/OffscreenCanvas.h"
+#include "desktop/SdlRenderer.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Ref.h"
 #include "engine/io/Texture2D.h"
@@ -16,7 +15,8 @@ namespace {
 
 constexpr int kW = 768, kH = 1024;
 
-DrawQuad rectQuad(float x, float y, float w, float h, Color4B color, const stage::Texture2D* texture = nullptr) {
+DrawQuad rectQuad(float x, float y, float w, float h, Color4B color,
+                  const stage::Texture2D* texture = nullptr) {
     DrawQuad q;
     q.texture = texture;
     q.corners[0] = {x, y};
@@ -55,7 +55,6 @@ protected:
     }
     std::unique_ptr<desktop::OffscreenCanvas> m_canvas;
     std::unique_ptr<desktop::SdlRenderer> m_renderer;
-
 };
 
 void expectNear(Color4B got, Color4B want, int tolerance, const char* where) {
@@ -71,12 +70,12 @@ TEST_P(SdlRendererTest, QuadsLandWhereTheDesignSaysWithColourOpacityAndBlending)
     stage::RefPtr<stage::Texture2D> tex(stage::Texture2D::createWithPixels(
         "probe", 2, 2, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 128, 255, 255, 255, 128}));
     DrawList list;
-    list.add(rectQuad(0, 0, 384, 512, {255, 0, 0, 255}));                   // red, bottom-left quarter
-    list.add(rectQuad(384, 0, 384, 512, {0, 0, 255, 128}));                 // half-opaque blue
+    list.add(rectQuad(0, 0, 384, 512, {255, 0, 0, 255}));    // red, bottom-left quarter
+    list.add(rectQuad(384, 0, 384, 512, {0, 0, 255, 128}));  // half-opaque blue
     DrawQuad glow = rectQuad(100, 100, 100, 100, {0, 255, 0, 255});
-    glow.blend = stage::BlendMode::Additive;                                // green added onto red
+    glow.blend = stage::BlendMode::Additive;  // green added onto red
     list.add(glow);
-    list.add(rectQuad(0, 600, 200, 400, {255, 255, 0, 255}, tex.get()));    // textured, tinted yellow
+    list.add(rectQuad(0, 600, 200, 400, {255, 255, 0, 255}, tex.get()));  // textured, tinted yellow
     DrawQuad clipped = rectQuad(0, 0, 768, 1024, {255, 255, 255, 255});
     clipped.clipped = true;
     clipped.clip = {600, 900, 100, 100};
@@ -105,7 +104,8 @@ TEST_P(SdlRendererTest, QuadsLandWhereTheDesignSaysWithColourOpacityAndBlending)
 
 TEST_P(SdlRendererTest, ConsecutiveQuadsOfOneTextureGoInOneCall) {
     DrawList list;
-    for (int i = 0; i < 300; ++i) list.add(rectQuad(float(i % 30) * 25, float(i / 30) * 100, 20, 20, {9, 9, 9, 255}));
+    for (int i = 0; i < 300; ++i)
+        list.add(rectQuad(float(i % 30) * 25, float(i / 30) * 100, 20, 20, {9, 9, 9, 255}));
     draw(list);
     EXPECT_EQ(m_renderer->lastFrame().quads, 300);
     EXPECT_EQ(m_renderer->lastFrame().calls, 1);
