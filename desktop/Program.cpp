@@ -431,8 +431,9 @@ void Program::frame(float dt) {
     director->mainLoop(dt);
     double total = millisSince(start), render = 0;
     bool rendered = m_timed && m_timed->take(&render);
+    double logic = total - (rendered ? render : 0);
     if (m_window) render += present();
-    m_stats.add(total - (rendered ? render : 0), render, rendered);
+    m_stats.add(logic, render, rendered);
     if (m_log.is_open()) m_log.flush();
     if (m_window) {
         // Replays in a window run at the game's pace, so they can be watched.
@@ -453,8 +454,9 @@ int Program::playInWindow() {
         director->mainLoop(dt);
         double total = millisSince(start), render = 0;
         bool rendered = m_timed->take(&render);
+        double logic = total - (rendered ? render : 0);
         render += present();
-        m_stats.add(total - (rendered ? render : 0), render, rendered);
+        m_stats.add(logic, render, rendered);
         if (m_log.is_open()) m_log.flush();
         double left = 1000.0 / 60 - millisSince(now);
         if (m_background) left = 50;  // nothing to show: wake up now and then for events

@@ -95,7 +95,7 @@ public:
         label->setColor({40, 40, 120});
         addChild(label, 5);
         auto* note =
-            stage::Label::createWithTTF("smoke scene: the game is not linked in yet", fontFile(), 28);
+            stage::Label::createWithTTF("smoke scene: the game has no scene here yet", fontFile(), 28);
         note->setPosition(384, 850);
         note->setColor({40, 40, 40});
         addChild(note, 5);
