@@ -212,6 +212,7 @@ TEST(SoundMaker, LoopingEffectsEndWhereTheyBegin) {
     assetgen::SoundSpec spec;
     spec.name = "water pour.mp3";
     spec.synth = "pour";
+    spec.loop = true;
     spec.seconds = 1.0;
     spec.pitch = 900;
     assetgen::Pcm pcm = assetgen::synthesize(spec);

@@ -36,7 +36,7 @@ constexpr const char* kTextureVersion = "texture-1";
 constexpr const char* kShapeVersion = "shape-1";
 constexpr const char* kSkeletonVersion = "skeleton-3";
 constexpr const char* kFontVersion = "font-1";
-constexpr const char* kSoundVersion = "sound-2";
+constexpr const char* kSoundVersion = "sound-3";
 
 const char* kStateFile = ".assetgen-state";
 

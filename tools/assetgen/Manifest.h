@@ -123,6 +123,7 @@ struct SoundSpec {
     double pitch = 440;
     double minSeconds = 0, maxSeconds = 0;  // 0: no bound
     std::string notes;                      // music: note names, "-" a rest
+    bool loop = false;                      // played looping: no fade at the ends, seamless join
 };
 
 struct Manifest {

@@ -583,7 +583,7 @@ bool readSkeleton(Context& c, const json& o, SkeletonSpec& s) {
 bool readSound(Context& c, const json& o, SoundSpec& s) {
     if (!checkKeys(c, o,
                    {"name", "kind", "text", "synth", "seconds", "pitch", "min_seconds", "max_seconds",
-                    "notes", "note"})) {
+                    "notes", "loop", "note"})) {
         return false;
     }
     if (!getString(c, o, "name", s.name, true)) return false;
@@ -615,7 +615,7 @@ bool readSound(Context& c, const json& o, SoundSpec& s) {
     }
     if (s.maxSeconds > 0 && s.minSeconds > s.maxSeconds)
         return c.fail("\"min_seconds\" is above \"max_seconds\"");
-    if (!getString(c, o, "notes", s.notes, false)) return false;
+    if (!getString(c, o, "notes", s.notes, false) || !getBool(c, o, "loop", s.loop)) return false;
     if (s.notes.size() > 2000) return c.fail("\"notes\" is longer than 2000 bytes");
     return true;
 }

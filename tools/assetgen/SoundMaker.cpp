@@ -65,6 +65,7 @@ private:
 };
 
 double envelope(double t, double len, double attack, double release) {
+    if (len <= 0) return 1.0;
     if (t < attack) return t / attack;
     if (t > len - release) return std::max(0.0, (len - t) / release);
     return 1.0;
@@ -161,10 +162,11 @@ Pcm synthesize(const SoundSpec& spec) {
             }
         }
     } else {
-        s.assign(
-            n(len + (r == "noise" || r == "motor" || r == "pour" || r == "spray" || r == "rub" ? 0.05 : 0)),
-            0.0);
-        loop = s.size() > n(len);
+        // A looping sound is made a little longer and its tail blended into its head.
+        loop = spec.loop;
+        s.assign(n(len + (loop ? 0.05 : 0)), 0.0);
+        // Looping sounds have no fade at either end.
+        const double fadeLen = loop ? 0.0 : len;
         LowPass lp, lp2;
         for (size_t i = 0; i < s.size(); ++i) {
             double t = static_cast<double>(i) / kSampleRate;
@@ -186,7 +188,7 @@ Pcm synthesize(const SoundSpec& spec) {
                 double fr = f * (1 + 0.15 * (k % 7));
                 v = std::sin(2 * kPi * fr * slot) * std::exp(-slot / 0.03) * (1 - u * 0.7) * 0.7;
             } else if (r == "noise") {
-                v = lp.step(noise.next(), f) * 2.5 * envelope(t, len, 0.05, 0.05);
+                v = lp.step(noise.next(), f) * 2.5 * envelope(t, fadeLen, 0.05, 0.05);
             } else if (r == "whoosh") {
                 v = lp.step(noise.next(), f * (0.5 + std::sin(kPi * u))) * 3 * std::sin(kPi * u);
             } else if (r == "alarm") {
@@ -203,20 +205,20 @@ Pcm synthesize(const SoundSpec& spec) {
                     std::exp(-t / 0.08);
             } else if (r == "rub") {
                 v = lp.step(noise.next(), f) * 3 * (0.5 + 0.5 * std::sin(2 * kPi * 6 * t)) *
-                    envelope(t, len, 0.03, 0.05);
+                    envelope(t, fadeLen, 0.03, 0.05);
             } else if (r == "pour") {
                 double gurgle = 0.6 + 0.4 * std::sin(2 * kPi * (7 + 3 * std::sin(2 * kPi * 0.7 * t)) * t);
-                v = lp.step(noise.next(), f) * 3 * gurgle * envelope(t, len, 0.05, 0.05);
+                v = lp.step(noise.next(), f) * 3 * gurgle * envelope(t, fadeLen, 0.05, 0.05);
             } else if (r == "flush") {
                 v = lp.step(noise.next(), f * (0.3 + std::sin(kPi * u))) * 3 * std::sin(kPi * std::sqrt(u));
             } else if (r == "spray") {
                 double x = noise.next();
-                v = (x - lp.step(x, 2500)) * 0.8 * envelope(t, len, 0.02, 0.05);
+                v = (x - lp.step(x, 2500)) * 0.8 * envelope(t, fadeLen, 0.02, 0.05);
             } else if (r == "beep") {
-                v = std::sin(2 * kPi * f * t) * envelope(t, len, 0.01, 0.03) * 0.6;
+                v = std::sin(2 * kPi * f * t) * envelope(t, fadeLen, 0.01, 0.03) * 0.6;
             } else if (r == "squeak") {
                 double fr = f * (1 + u) * (1 + 0.03 * std::sin(2 * kPi * 30 * t));
-                v = std::sin(2 * kPi * fr * t) * envelope(t, len, 0.01, 0.03) * 0.5;
+                v = std::sin(2 * kPi * fr * t) * envelope(t, fadeLen, 0.01, 0.03) * 0.5;
             } else if (r == "drip") {
                 double slot = std::fmod(t, 0.25);
                 v = std::sin(2 * kPi * f * (1 + slot * 8) * slot) * std::exp(-slot / 0.04) * 0.7;
