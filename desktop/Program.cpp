@@ -198,6 +198,16 @@ private:
 };
 
 bool Program::setUpFiles(std::string* why) {
+    if (!m_options.logFile.empty()) {
+        m_log.open(m_options.logFile, std::ios::out | std::ios::trunc);
+        if (!m_log) {
+            *why = "cannot write the log " + m_options.logFile;
+            return false;
+        }
+        // First thing, so that the file has every event of the run.
+        stage::EventLog::instance().setSink(
+            [this](const stage::LogEvent& e) { m_log << stage::EventLog::toJson(e) << '\n'; });
+    }
     std::string store = m_options.storePath.empty() ? defaultStorePath() : m_options.storePath;
     fs::path storeDir = fs::path(store).parent_path();
     std::error_code ec;
@@ -226,16 +236,6 @@ bool Program::setUpFiles(std::string* why) {
     }
     files.setSearchPaths(paths);
 
-    if (!m_options.logFile.empty()) {
-        m_log.open(m_options.logFile, std::ios::out | std::ios::trunc);
-        if (!m_log) {
-            *why = "cannot write the log " + m_options.logFile;
-            return false;
-        }
-        // Events logged before the sink was set (none so far) would be lost; set it first thing.
-        stage::EventLog::instance().setSink(
-            [this](const stage::LogEvent& e) { m_log << stage::EventLog::toJson(e) << '\n'; });
-    }
     return true;
 }
 
