@@ -104,7 +104,9 @@ TEST_F(Sprites, QuadCarriesColourAndExactOpacity) {
     EXPECT_EQ(director()->getDrawList().quads()[0].texture, s->getTexture());
 }
 
-TEST(Labels, MeasureTheirTextHeadless) {
+using Labels = EngineFixture;
+
+TEST_F(Labels, MeasureTheirTextHeadless) {
     Label* shortText = Label::createWithTTF("Hi", "Marker Felt.ttf", 32);
     Label* longText = Label::createWithTTF("Hello there", "Marker Felt.ttf", 32);
     ASSERT_NE(shortText, nullptr);
@@ -117,7 +119,7 @@ TEST(Labels, MeasureTheirTextHeadless) {
     EXPECT_EQ(longText->getAnchorPoint(), Vec2(0.5f, 0.5f));
 }
 
-TEST(Labels, FixedDimensionsAreTheContentSize) {
+TEST_F(Labels, FixedDimensionsAreTheContentSize) {
     Label* question = Label::createWithTTF("Do you want to exit?", "arialbd_0.ttf", 30, Size(400, 200),
                                            TextHAlignment::Center, TextVAlignment::Center);
     EXPECT_EQ(question->getContentSize(), Size(400, 200));
