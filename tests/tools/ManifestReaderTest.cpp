@@ -202,3 +202,35 @@ TEST(ManifestReader, SafeFileNamesKeepBlanksAndOddCharactersButNoFolders) {
         EXPECT_FALSE(assetgen::isSafeFileName(bad)) << bad;
     }
 }
+
+TEST(ManifestReader, DamagedManifestsAreRefusedOrReadNeverCrash) {
+    // Deterministic damage: flipped bytes, cut-offs and swapped numbers; every outcome is
+    // either a manifest or a message that names the file.
+    const std::string good = kGood;
+    uint32_t seed = 12345;
+    auto next = [&]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const char* swaps[] = {"-1", "1e309", "0", "\"x\"", "[]", "{}", "null", "99999999999999999999", "true"};
+    for (int i = 0; i < 1500; ++i) {
+        std::string text = good;
+        switch (i % 3) {
+            case 0:
+                for (int k = 0; k < 3; ++k) text[next() % text.size()] = static_cast<char>(next() % 256);
+                break;
+            case 1:
+                text.resize(next() % text.size());
+                break;
+            default: {
+                size_t at = text.find_first_of("0123456789", next() % text.size());
+                if (at != std::string::npos) text.replace(at, 1, swaps[next() % 9]);
+            }
+        }
+        Manifest m;
+        std::string error;
+        if (!ManifestReader::parse("damaged.json", text, m, error)) {
+            EXPECT_EQ(error.rfind("damaged.json: ", 0), 0u) << error;
+        }
+    }
+}
