@@ -5,6 +5,9 @@
 #ifdef NUVELORIMA_HAVE_GAME
 #include "app/AndroidJNI.h"
 #include "app/AppDelegate.h"
+#include "app/Globals.h"
+#include "engine/runtime/Director.h"
+#include "menus/ActivityRegistry.h"
 #endif
 
 namespace desktop {
@@ -22,7 +25,16 @@ GameEntry gameEntry() {
         if (smokeFirst) firstSceneFactory = createSmokeScene;
         return nuvelorimaStartGame();
     };
-    entry.openActivity = openSmokeActivity;
+    // As a tile of the level screen does, without its bounce and wipe.
+    entry.openActivity = [](int number) -> std::string {
+        ActivitySceneFactory factory = activityFactory(number);
+        if (!factory) return "activity " + std::to_string(number) + " is not in the game's activity table";
+        LevelSelection = number;
+        stage::Scene* scene = factory();
+        if (!scene) return "the scene of activity " + std::to_string(number) + " could not be made";
+        stage::Director::getInstance()->replaceScene(scene);
+        return {};
+    };
     entry.promotionOn = [](const std::string& imagePath) {
         AndroidJNI::getMorePath(imagePath);
         AndroidJNI::isMoreAppShowFromService(true);
