@@ -1,6 +1,9 @@
 #include "engine/core/Value.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace stage {
 
@@ -33,9 +36,14 @@ double Value::asDouble() const {
     }
 }
 
+// Numbers beyond int (a "1e39" or a NaN in a hand-edited file) saturate
+// instead of wrapping or being undefined.
 int Value::asInt() const {
-    if (type() == Type::Integer) return static_cast<int>(std::get<long long>(m_data));
-    return static_cast<int>(asDouble());
+    constexpr long long kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    if (type() == Type::Integer) return static_cast<int>(std::clamp(std::get<long long>(m_data), kMin, kMax));
+    double d = asDouble();
+    if (std::isnan(d)) return 0;
+    return static_cast<int>(std::clamp(d, double(kMin), double(kMax)));
 }
 
 float Value::asFloat() const { return static_cast<float>(asDouble()); }

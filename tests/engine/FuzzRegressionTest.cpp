@@ -1,0 +1,148 @@
+// Inputs the fuzzers (fuzz/) once broke the readers with, replayed through the
+// same steps: every file of tests/engine/fixtures/fuzz/<reader>/ must read
+// (or be refused) without a crash or a sanitizer report.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/EventLog.h"
+#include "engine/core/Value.h"
+#include "engine/io/PlistReader.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ParticleSystemConfig.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonAtlas.h"
+#include "engine/skeleton/SkeletonJson.h"
+
+using namespace stage;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> inputsOf(const std::string& reader) {
+    std::vector<fs::path> files;
+    fs::path dir = fs::path(NUVELORIMA_SOURCE_DIR) / "tests/engine/fixtures/fuzz" / reader;
+    if (fs::is_directory(dir))
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.is_regular_file()) files.push_back(e.path());
+    return files;
+}
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void touchEveryValue(const Value& v, int depth) {
+    if (depth > 300) return;
+    if (v.type() == Value::Type::Map) {
+        for (const auto& [key, child] : v.asValueMap()) touchEveryValue(child, depth + 1);
+    } else if (v.type() == Value::Type::Array) {
+        for (const Value& child : v.asValueVector()) touchEveryValue(child, depth + 1);
+    } else {
+        Vec2 p;
+        Rect r;
+        parsePoint(v.asString(), p);
+        parseRect(v.asString(), r);
+        (void)v.asInt();
+        (void)v.asFloat();
+        (void)v.asBool();
+    }
+}
+
+void runEmitter(const std::string& text) {
+    std::optional<ParticleSystemConfig> config =
+        ParticleSystemConfig::fromValueMap(PlistReader::getValueMapFromData(text, "fuzz.plist"));
+    if (!config) return;
+    ParticleSystem* system = ParticleSystem::createWithConfig(*config);
+    if (!system) return;
+    DrawList list;
+    for (int frame = 0; frame < 40; ++frame) {
+        system->update(0.1f);
+        if (frame % 10 == 0) {
+            list.clear();
+            system->draw(list, AffineTransform::identity(), 255);
+        }
+    }
+}
+
+void poseSkeleton(const std::string& text) {
+    auto atlas = std::make_shared<SkeletonAtlas>();
+    auto data = std::make_shared<SkeletonData>();
+    if (!SkeletonJson::read(text, atlas, 0.5f, *data)) return;
+    SkeletonAnimation* node = SkeletonAnimation::createWithData(data);
+    DrawList list;
+    for (const AnimationClip& clip : node->getAnimations()) {
+        node->setAnimation(0, clip.name, true);
+        for (int frame = 0; frame < 6; ++frame) node->update(0.25f);
+        list.clear();
+        node->draw(list, AffineTransform::identity(), 255);
+    }
+}
+
+class FuzzRegression : public ::testing::Test {
+protected:
+    void SetUp() override { EventLog::instance().clear(); }
+    void TearDown() override { AutoreleasePool::instance().drain(); }
+};
+
+TEST_F(FuzzRegression, PropertyListsThatOnceBrokeTheReaderReadSafely) {
+    for (const fs::path& file : inputsOf("plist")) {
+        SCOPED_TRACE(file.filename().string());
+        touchEveryValue(PlistReader::getValueFromData(contents(file), file.filename().string()), 0);
+        runEmitter(contents(file));
+    }
+}
+
+TEST_F(FuzzRegression, ParticleFilesThatOnceBrokeTheEmitterRunSafely) {
+    for (const fs::path& file : inputsOf("particles")) {
+        SCOPED_TRACE(file.filename().string());
+        runEmitter(contents(file));
+    }
+}
+
+TEST_F(FuzzRegression, AtlasesAndSkeletonsThatOnceBrokeTheRuntimeLoadSafely) {
+    for (const fs::path& file : inputsOf("atlas")) {
+        SCOPED_TRACE(file.filename().string());
+        SkeletonAtlas atlas;
+        atlas.parse(contents(file));
+        Vec2 corners[4];
+        for (const SkeletonAtlasRegion& region : atlas.regions()) region.cornerUVs(corners);
+    }
+    for (const fs::path& file : inputsOf("skeleton")) {
+        SCOPED_TRACE(file.filename().string());
+        poseSkeleton(contents(file));
+    }
+}
+
+// A hand-edited emitter with "1e39" particles or a NaN lifespan: numbers past
+// int saturate instead of wrapping (or being undefined).
+TEST(ValueNumbers, NumbersBeyondIntSaturate) {
+    const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        Value value;
+        int expected;
+    };
+    const Case cases[] = {
+        {Value(1e39), kMax},
+        {Value(-1e39), kMin},
+        {Value(std::numeric_limits<double>::infinity()), kMax},
+        {Value(std::nan("")), 0},
+        {Value(std::string("1e39")), kMax},
+        {Value(4294967297LL), kMax},
+        {Value(-4294967297LL), kMin},
+        {Value(41.9), 41},
+        {Value(-7LL), -7},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.value.asInt(), c.expected) << c.value.asString();
+}
+
+}  // namespace
