@@ -1,8 +1,7 @@
-#include "desktop/GameEntry.h"
-
 #include <gtest/gtest.h>
 
 #include "app/Globals.h"
+#include "desktop/GameEntry.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -10,7 +9,7 @@
 
 namespace {
 
-// Puts activity 43's table entry back as it was.
+// Puts an activity's table entry back as it was.
 class KeepActivity {
 public:
     explicit KeepActivity(int n) : m_n(n), m_saved(activityFactory(n)) {}
