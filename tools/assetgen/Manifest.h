@@ -30,6 +30,8 @@ struct Look {
     // Where the shape sits inside the canvas (x0, y0, x1, y1 from the bottom-left);
     // empty means the whole canvas.
     std::optional<std::array<int, 4>> drawRect;
+    // A band over the bottom quarter (a floor under a room, a counter top), when given.
+    std::optional<Rgba> floor;
 };
 
 struct ImageSpec {

@@ -158,6 +158,11 @@ bool getLook(Context& c, const json& o, Look& look) {
             return c.fail("\"shape\" must be rect, round, ellipse or none");
     }
     if (!getColor(c, o, "fill", look.fill) || !getColor(c, o, "outline", look.outline)) return false;
+    if (o.contains("floor")) {
+        Rgba floor;
+        if (!getColor(c, o, "floor", floor)) return false;
+        look.floor = floor;
+    }
     if (!getInt(c, o, "outline_width", look.outlineWidth, false, 0, 64)) return false;
     if (!getString(c, o, "label", look.label, false) || !getString(c, o, "emoji", look.emoji, false))
         return false;
@@ -291,7 +296,7 @@ std::string fillLabel(const std::string& label, const Expanded& e) {
 bool readImageLike(Context& c, const json& o, bool frames, std::vector<ImageSpec>& out) {
     if (!checkKeys(c, o,
                    {"name", "range", "values", "range2", "values2", "size", "shape", "fill", "outline",
-                    "outline_width", "label", "emoji", "draw_rect", "vary", "note"})) {
+                    "outline_width", "label", "emoji", "draw_rect", "floor", "vary", "note"})) {
         return false;
     }
     ImageSpec base;
