@@ -118,9 +118,12 @@ std::vector<Job> buildJobs(const std::vector<Manifest>& manifests, const fs::pat
                            const SoundTools& tools, const fs::path& tmp) {
     std::vector<Job> jobs;
     std::set<std::string> textures;
+    // Pictures change when the label or emoji font appears or goes away.
+    const std::string fonts =
+        findSystemFont("DejaVuSans-Bold.ttf") + "|" + findSystemFont("NotoColorEmoji.ttf");
     for (const auto& m : manifests) {
         for (const auto& img : m.images) {
-            Job j{{img.name}, fingerprint(kImageVersion, img.source), false, {}};
+            Job j{{img.name}, fingerprint(kImageVersion, img.source + fonts), false, {}};
             j.run = [img, out](Worker& w, std::string& error, bool&) {
                 return writePng(out / img.name, renderImage(img, w.renderer()), error);
             };
@@ -143,7 +146,7 @@ std::vector<Job> buildJobs(const std::vector<Manifest>& manifests, const fs::pat
         }
         for (const auto& s : m.skeletons) {
             Job j{{s.name + ".json", s.name + ".atlas", s.name + ".png"},
-                  fingerprint(kSkeletonVersion, s.source),
+                  fingerprint(kSkeletonVersion, s.source + fonts),
                   false,
                   {}};
             j.run = [s, out](Worker& w, std::string& error, bool&) {
