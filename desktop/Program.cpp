@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "desktop/DesktopHostBackend.h"
 #include "desktop/ExactFit.h"
 #include "desktop/GameEntry.h"
+#include "desktop/Monkey.h"
 #include "desktop/OffscreenCanvas.h"
 #include "desktop/Options.h"
 #include "desktop/ReplayRunner.h"
@@ -133,6 +135,7 @@ private:
     void startGame();
     int playInWindow();
     int runReplay(const ReplayScript& script);
+    int runMonkey();
     // One frame of game time; in a window also events, present and pacing.
     void frame(float dt);
     void pumpEvents(bool acceptInput);
@@ -158,7 +161,6 @@ private:
     bool m_fingerDown = false;
     bool m_background = false;
     bool m_quit = false;
-    bool m_videoUp = false;
     FrameStats m_stats;
     Clock::time_point m_lastFrame;
 };
@@ -228,10 +230,10 @@ bool Program::setUpFiles(std::string* why) {
         }
         paths.push_back(m_options.assetsDir);
     }
-    std::string placeholders = placeholderDir();
+    std::string placeholders = m_options.noPlaceholders ? std::string() : placeholderDir();
     if (!placeholders.empty()) {
         paths.push_back(placeholders);
-    } else {
+    } else if (!m_options.noPlaceholders) {
         stage::logError("assets", "no placeholder folder found; only --assets is searched");
     }
     files.setSearchPaths(paths);
@@ -245,7 +247,14 @@ bool Program::openWindow(std::string* why) {
         *why = std::string("no display: ") + SDL_GetError() + " (use --headless for runs without a screen)";
         return false;
     }
-    m_videoUp = true;
+    // Without a display SDL falls back to drivers that show nothing; a window
+    // nobody sees would run for ever. Asked for by name they are fine (tests).
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        *why = "no display to open a window on (use --headless for runs without a screen)";
+        return false;
+    }
     int w = m_options.windowWidth, h = m_options.windowHeight;
     if (w == 0) {
         // As tall as the screen allows, with the design's shape.
@@ -506,6 +515,23 @@ int Program::runReplay(const ReplayScript& script) {
     return 0;
 }
 
+int Program::runMonkey() {
+    Driver driver(*this);
+    MonkeyOptions options;
+    options.secondsPerScene = m_options.monkeySeconds;
+    options.seed = m_options.seed.value_or(1);
+    MonkeyReport report = desktop::runMonkey(driver, options);
+    std::string scenes;
+    for (const std::string& name : report.scenesSeen) scenes += (scenes.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "monkey: scenes visited: %s\n", scenes.c_str());
+    for (const std::string& line : report.firstErrors)
+        std::fprintf(stderr, "monkey: log error: %s\n", line.c_str());
+    for (const std::string& line : report.failures)
+        std::fprintf(stderr, "monkey: failed: %s\n", line.c_str());
+    std::printf("%s\n", report.summary(options.seed).c_str());
+    return report.ok() ? 0 : 1;
+}
+
 void Program::shutDown() {
     if (m_log.is_open()) {
         m_log.flush();
@@ -522,12 +548,11 @@ void Program::shutDown() {
     m_canvas.reset();
     m_timed.reset();
     m_renderer.reset();
-    if (m_sdl) SDL_DestroyRenderer(m_sdl);
-    if (m_window) SDL_DestroyWindow(m_window);
+    // The window's GL context is left to the end of the process, like the
+    // off-screen one: Mesa's teardown leaks. The window just goes away.
+    if (m_window) SDL_HideWindow(m_window);
     m_sdl = nullptr;
     m_window = nullptr;
-    if (m_videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    m_videoUp = false;
     if (m_log.is_open()) m_log.close();
 }
 
@@ -565,7 +590,9 @@ int Program::run() {
     }
     startGame();
 
-    int code = m_options.replayFile.empty() ? playInWindow() : runReplay(script);
+    int code = m_options.monkeySeconds > 0    ? runMonkey()
+               : m_options.replayFile.empty() ? playInWindow()
+                                              : runReplay(script);
     if (m_options.stats) std::fprintf(stderr, "frame times: %s\n", m_stats.text().c_str());
     return code;
 }

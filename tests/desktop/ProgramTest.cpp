@@ -151,3 +151,25 @@ TEST(Program, BadCommandLinesExitTwoAndHelpExitsZero) {
     EXPECT_EQ(desktop::runProgram({"--help"}, desktop::smokeSceneEntry()), 0);
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("--replay FILE"), std::string::npos);
 }
+
+TEST_F(ProgramRun, AWindowedRunDrawsEveryFrameThroughTheSameRenderer) {
+    // SDL's off-screen driver, asked for by name, stands in for a display.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<std::string> args = {
+        "--replay", (m_dir / "t.replay").string(), "--store",  (m_dir / "store.sqlite").string(),
+        "--shots",  (m_dir / "shots").string(),    "--window", "384x512",
+        "--stats"};
+    std::ofstream(m_dir / "t.replay")
+        << "wait 0.2\ntap 384 300\nexpect played Turn on the tap.mp3\nshot w.png\n";
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    int code = desktop::runProgram(args, desktop::smokeSceneEntry());
+    m_out = ::testing::internal::GetCapturedStdout();
+    m_err = ::testing::internal::GetCapturedStderr();
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(code, 0) << m_err;
+    EXPECT_NE(m_err.find("rendered)"), std::string::npos) << m_err;
+    EXPECT_EQ(m_err.find("(0 rendered)"), std::string::npos) << "the window draws every frame: " << m_err;
+    EXPECT_EQ(pixel("w.png", 4, 1019), (std::array<int, 3>{120, 190, 255}));
+}
