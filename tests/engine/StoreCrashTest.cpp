@@ -82,9 +82,14 @@ TEST_F(StoreCrashTest, ManyKillsAtRandomMomentsLoseNothingThatWasFlushed) {
             }
         }
         ::close(fds[1]);
+        // Wait for the round's first flush, so that a busy machine still
+        // gives every round something to lose, then kill at a random moment.
+        int got = 0;
+        ASSERT_EQ(::read(fds[0], &got, sizeof got), ssize_t(sizeof got)) << "round " << rounds;
+        flushed[got % kKeys] = got;
+        lastFlushed = std::max(lastFlushed, got);
         ::usleep(useconds_t(pauseMicros(rng)));
         ::kill(child, SIGKILL);
-        int got = 0;
         while (::read(fds[0], &got, sizeof got) == sizeof got) {
             flushed[got % kKeys] = got;
             lastFlushed = std::max(lastFlushed, got);
@@ -116,7 +121,7 @@ TEST_F(StoreCrashTest, ManyKillsAtRandomMomentsLoseNothingThatWasFlushed) {
         lastFlushed = std::max(lastFlushed, counter);
     }
     EXPECT_EQ(killedMidWay, rounds);
-    EXPECT_GT(lastFlushed, rounds) << "the children hardly wrote anything";
+    EXPECT_GE(lastFlushed, rounds) << "a round ended without a flush";
 }
 
 // A real store file cut at many lengths, or with its pages overwritten by
