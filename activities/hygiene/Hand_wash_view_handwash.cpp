@@ -208,6 +208,11 @@ void Hand_wash_view_handwash::touchEnded() {
 
 // --- steps ----------------------------------------------------------------------
 
+void Hand_wash_view_handwash::sceneExit() {
+    // The rinse switched every listener off; a scene that goes before its end gives input back.
+    if (view.isScheduled("towelCallBack")) view.Touch_Enable();
+}
+
 void Hand_wash_view_handwash::soapingDone() {
     view.speak("Well-done.mp3");
     view.scheduleOnce([this](float) { view.speak("Turn on the tap.mp3"); }, "Turn on the tap", 1.5f);

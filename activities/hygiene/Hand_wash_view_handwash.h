@@ -23,6 +23,7 @@ public:
     void touchBegan() override;
     void touchMoved() override;
     void touchEnded() override;
+    void sceneExit() override;
 
     // The steps, public so that tests can drive them.
     void soapingDone();

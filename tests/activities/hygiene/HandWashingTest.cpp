@@ -4,6 +4,7 @@
 #include "activities/hygiene/Hand_wash_view_handwash.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/EventLog.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "tests/activities/hygiene/WashroomFixture.h"
@@ -254,4 +255,13 @@ TEST_F(HandWashing, TheTowelCannotBePickedBeforeTheRinse) {
     EXPECT_EQ(v->dragState, 0);
     EXPECT_TRUE(h->towelIcon->isVisible());
     upAt(centreOf(h->towelIcon));
+}
+
+TEST_F(HandWashing, ASceneReplacedDuringTheRinseGivesInputBack) {
+    soapBothHands();
+    tapAt(centreOf(v->tap));
+    ASSERT_FALSE(dispatcherOn());
+    runScene(Scene::create());
+    runFrames(2);
+    EXPECT_TRUE(dispatcherOn());
 }
