@@ -69,11 +69,13 @@ std::string defaultStorePath() {
 std::string usageText() {
     return "Usage: nuvelorima [options]\n"
            "  --assets DIR          art folder searched before the generated placeholders\n"
+           "  --no-placeholders     search only --assets, not the generated placeholders\n"
            "  --store PATH          key-value store file (default: " +
            defaultStorePath() +
            ")\n"
            "  --headless            no window, no sound device; frames run as fast as possible\n"
            "  --replay FILE         run a replay script; exit 0 when every expect held\n"
+           "  --monkey SECONDS      random touches on the launch and every activity, SECONDS of game time each\n"
            "  --log FILE            write the event log as JSON lines\n"
            "  --shots DIR           where shot commands write PNG screenshots (default: .)\n"
            "  --seed N              random seed\n"
@@ -108,6 +110,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             o.stats = true;
         } else if (arg == "--verbose") {
             o.verbose = true;
+        } else if (arg == "--no-placeholders") {
+            o.noPlaceholders = true;
         } else if (arg == "--full-ad-at-level") {
             o.fullAdAtLevel = true;
         } else if (arg == "--promo-image") {
@@ -118,6 +122,14 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             if (!value(&o.storePath)) break;
         } else if (arg == "--replay") {
             if (!value(&o.replayFile)) break;
+        } else if (arg == "--monkey") {
+            if (!value(&v)) break;
+            double seconds = 0;
+            if (!parseNumber(v, &seconds) || !(seconds > 0) || seconds > 1e6) {
+                result.error = "--monkey wants the game seconds per scene, a number above 0, not \"" + v + "\"";
+                break;
+            }
+            o.monkeySeconds = seconds;
         } else if (arg == "--log") {
             if (!value(&o.logFile)) break;
         } else if (arg == "--shots") {
@@ -148,8 +160,10 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             break;
         }
     }
-    if (result.error.empty() && o.headless && o.replayFile.empty() && !o.help)
-        result.error = "--headless needs --replay FILE (there is nobody to play)";
+    if (result.error.empty() && o.headless && o.replayFile.empty() && o.monkeySeconds == 0 && !o.help)
+        result.error = "--headless needs --replay FILE or --monkey SECONDS (there is nobody to play)";
+    if (result.error.empty() && o.monkeySeconds > 0 && !o.replayFile.empty())
+        result.error = "--monkey and --replay cannot run together";
     return result;
 }
 

@@ -21,7 +21,9 @@ bool validTrack(int track) {
 
 const AnimationClip* AnimationState::find(const std::string& name) const {
     const AnimationClip* a = m_skeleton.getData().findAnimation(name);
-    if (!a) {
+    // An empty skeleton's file has been reported when it was loaded; its
+    // look-ups find nothing without a line each (scenes ask on every touch).
+    if (!a && !m_skeleton.isEmpty()) {
         const std::string& file = m_skeleton.getData().file;
         logError("skeleton", (file.empty() ? std::string() : file + ": ") + "no animation '" + name + "'");
     }
