@@ -263,8 +263,10 @@ bool Program::openWindow(std::string* why) {
         h = std::max(256, int(usable.h * 0.92));
         w = h * 768 / 1024;
     }
+    // Made for OpenGL from the start: SDL would otherwise make the window again
+    // for its renderer, hiding and showing it (a false trip to the background).
     m_window = SDL_CreateWindow(m_game.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
     if (!m_window) {
         *why = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -550,7 +552,12 @@ void Program::shutDown() {
     m_renderer.reset();
     // The window's GL context is left to the end of the process, like the
     // off-screen one: Mesa's teardown leaks. The window just goes away.
-    if (m_window) SDL_HideWindow(m_window);
+    if (m_window) {
+        SDL_HideWindow(m_window);
+        // What is still queued was meant for this window; nobody will read it.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
     m_sdl = nullptr;
     m_window = nullptr;
     if (m_log.is_open()) m_log.close();

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -172,4 +173,63 @@ TEST_F(ProgramRun, AWindowedRunDrawsEveryFrameThroughTheSameRenderer) {
     EXPECT_NE(m_err.find("rendered)"), std::string::npos) << m_err;
     EXPECT_EQ(m_err.find("(0 rendered)"), std::string::npos) << "the window draws every frame: " << m_err;
     EXPECT_EQ(pixel("w.png", 4, 1019), (std::array<int, 3>{120, 190, 255}));
+}
+
+TEST_F(ProgramRun, WindowEventsBecomeTouchesTheBackKeyAndTheBackgroundHooks) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+    // What a person does in a 384 × 512 window, queued before the program
+    // starts; the window delivers it all on its first frame and then closes.
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 96;   // design x 192
+    e.button.y = 128;  // design y 768
+    push(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    push(e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.which = SDL_TOUCH_MOUSEID;  // SDL's copy of a finger: dropped
+    e.button.button = SDL_BUTTON_LEFT;
+    push(e);
+    e = {};
+    e.type = SDL_KEYUP;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    push(e);
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    push(e);
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    push(e);
+    e = {};
+    e.type = SDL_QUIT;
+    push(e);
+
+    std::vector<std::string> args = {"--store",  (m_dir / "store.sqlite").string(),
+                                     "--log",    (m_dir / "events.jsonl").string(),
+                                     "--window", "384x512"};
+    ::testing::internal::CaptureStderr();
+    int code = desktop::runProgram(args, desktop::smokeSceneEntry());
+    m_err = ::testing::internal::GetCapturedStderr();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(code, 0) << m_err;
+
+    std::vector<std::string> seen;
+    std::ifstream log(m_dir / "events.jsonl");
+    std::string line;
+    while (std::getline(log, line)) {
+        nlohmann::json j = nlohmann::json::parse(line);
+        std::string kind = j["kind"], name = j["name"], detail = j["detail"];
+        if (kind == "store" || kind == "volume" || (kind == "trace" && name == "smoke"))
+            seen.push_back(kind + " " + name + " " + detail);
+    }
+    // The hooks run as the events come; the touch and the key reach the game in its next frame.
+    std::vector<std::string> want = {"volume music 0",   "volume effects 0",  "volume music 1",
+                                     "volume effects 1", "store SmokeTaps 1", "trace smoke back key"};
+    EXPECT_EQ(seen, want) << m_err;
 }
