@@ -1,10 +1,7 @@
 #include "menus/GameStart.h"
 
 #include "app/AppDelegate.h"
-#include "app/Globals.h"
 #include "app/SplashScreen.h"
-#include "menus/ActivityRegistry.h"
-#include "menus/LevelScreen.h"
 
 void installMenus() {
     firstSceneFactory = [] { return SplashScreen::createScene(); };
@@ -15,10 +12,12 @@ bool startGameWithMenus() {
     return nuvelorimaStartGame();
 }
 
-std::string openActivity(int number) {
-    if (number < 1 || number > 43) return "no activity " + std::to_string(number) + " (1 to 43)";
-    if (!isActivityRegistered(number)) return "activity " + std::to_string(number) + " is not in this build yet";
-    LevelSelection = number;
-    LevelScreen::replacePlayarea();
-    return {};
-}
+namespace {
+
+// Fills the first-scene hook as the program starts, so that a program which
+// asks whether the game has a first scene finds the splash. The hook is
+// defined in app/, whose objects come first in the game's archive and so are
+// initialised before this one.
+const bool kMenusInstalled = (installMenus(), true);
+
+}  // namespace
