@@ -19,6 +19,7 @@ constexpr float kWidth = 768, kHeight = 1024;  // window design units
 constexpr int kSecondFinger = 1;               // the program's own touches are finger 0
 constexpr size_t kErrorsKept = 12;
 constexpr size_t kFailuresKept = 10;
+constexpr long kAwayFrames = 10 * 60;  // ten seconds in the menus, then back to the activity
 
 class Monkey {
 public:
@@ -27,7 +28,7 @@ public:
 
     MonkeyReport run() {
         auto start = std::chrono::steady_clock::now();
-        if (m_o.launch) playScene("the launch");
+        if (m_o.launch) playScene("the launch", 0);
         for (int n = m_o.firstActivity; n <= m_o.lastActivity && m_r.failures.size() < kFailuresKept; ++n) {
             std::string why = m_d.openActivity(n);
             if (!why.empty()) {
@@ -36,7 +37,7 @@ public:
                 continue;
             }
             ++m_r.activitiesOpened;
-            playScene("activity " + std::to_string(n));
+            playScene("activity " + std::to_string(n), n);
         }
         collectErrors();
         m_r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -83,7 +84,20 @@ private:
 
     void noteScene() {
         std::string name = m_d.sceneName();
-        if (!name.empty()) m_r.scenesSeen.insert(name);
+        if (name.empty()) return;
+        m_r.scenesSeen.insert(name);
+        // An activity left for the menus is opened again after a while, so
+        // that most of its time is spent in it.
+        if (m_activity == 0 || m_home.empty()) return;
+        if (name == m_home) {
+            m_awaySince = -1;
+        } else if (m_awaySince < 0) {
+            m_awaySince = m_frames;
+        } else if (m_frames - m_awaySince > kAwayFrames && m_frames < m_budget * 9 / 10) {
+            m_awaySince = -1;
+            std::string why = m_d.openActivity(m_activity);
+            if (!why.empty()) fail(m_label + ": could not be opened again: " + why);
+        }
     }
 
     std::string seconds() const {
@@ -232,7 +246,10 @@ private:
         if (m_popup && pick < 0.5) return tap(somethingDrawn(true));
         if (pick < 0.25) return tap(anywhere());
         if (pick < 0.45) return tap(somethingDrawn(false));
-        if (pick < 0.60) return drag(chance(0.6) ? somethingDrawn(false) : anywhere(), anywhere(), between(4, 45));
+        // Half the drags carry something drawn onto something else drawn (a target, maybe).
+        if (pick < 0.60)
+            return drag(chance(0.7) ? somethingDrawn(false) : anywhere(), chance(0.5) ? somethingDrawn(false) : anywhere(),
+                        between(4, 45));
         if (pick < 0.70) {
             stage::Vec2 d{float(uniform(4, 40)), float(uniform(2, 25))};
             return rub(chance(0.6) ? somethingDrawn(false) : anywhere(), d, between(10, 90));
@@ -244,12 +261,17 @@ private:
         wait(uniform(0.1, 2.0));
     }
 
-    void playScene(const std::string& label) {
+    void playScene(const std::string& label, int activity) {
         m_label = label;
+        m_activity = activity;
+        m_home.clear();
+        m_awaySince = -1;
         m_frames = 0;
         m_budget = std::max(1L, std::lround(m_o.secondsPerScene / m_d.frameSeconds()));
         m_sceneBroken = false;
         frame();  // the scene comes in
+        frame();
+        m_home = m_d.sceneName();
         noteScene();
         while (timeLeft()) {
             oneGesture();
@@ -268,6 +290,9 @@ private:
     std::string m_label;
     long m_frames = 0, m_budget = 0;
     bool m_sceneBroken = false;
+    int m_activity = 0;   // the activity being played, 0 for the launch
+    std::string m_home;   // its scene's name
+    long m_awaySince = -1;  // frame it was left on, -1 while in it
     bool m_popup = false;
     bool m_ending = false;
 };
