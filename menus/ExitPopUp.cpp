@@ -49,6 +49,11 @@ ExitPopUp* ExitPopUp::create() {
     return popup;
 }
 
+ExitPopUp::~ExitPopUp() {
+    // The global only ever points at a button of a popup that is up.
+    if (MoreBTNExit == m_more) MoreBTNExit = nullptr;
+}
+
 bool ExitPopUp::init() {
     if (!stage::Layer::init()) return false;
     setName("ExitPopUp");
@@ -137,6 +142,7 @@ void ExitPopUp::PauseMethod() {
     resume();
 
     MoreAppBTNCommon* more = MoreAppBTNCommon::create();
+    m_more = more;
     MoreBTNExit = more;
     if (more) {
         panel->addChild(more, 100);
@@ -200,7 +206,6 @@ void ExitPopUp::noAction() {
     touchListener->setSwallowTouches(false);
     touchListener->setEnabled(true);
     ResumeMethod();
-    if (MoreBTNExit && MoreBTNExit->getParent() == panel) MoreBTNExit = nullptr;
     removeFromParent();
 }
 

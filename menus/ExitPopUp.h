@@ -12,6 +12,7 @@ class Node;
 class Sprite;
 class Touch;
 }  // namespace stage
+class MoreAppBTNCommon;
 
 // "Are You Sure You Want To Exit?" over a frozen scene. The caller adds it to
 // its scene layer at z 100000 (kExitPopupZ) and calls PauseMethod(). Yes
@@ -20,6 +21,7 @@ class Touch;
 class ExitPopUp : public stage::Layer {
 public:
     static ExitPopUp* create();
+    ~ExitPopUp() override;
     bool init() override;
 
     // Freezes every node of the running scene (timers, actions, listeners) and
@@ -52,6 +54,8 @@ protected:
     ExitPopUp() = default;
 
 private:
+    MoreAppBTNCommon* m_more = nullptr;  // what this popup put into MoreBTNExit
+
     void press(stage::Sprite* button, void (ExitPopUp::*action)());
     void yesAction();
     void noAction();

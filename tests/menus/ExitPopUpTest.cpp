@@ -60,6 +60,8 @@ TEST_F(ExitPopUpTest, NoRestoresTheFrozenSceneExactly) {
     tap(worldCentre(popup->noButton));
     advance(0.45f);
     for (stage::Node* child : scene->getChildren()) EXPECT_EQ(dynamic_cast<ExitPopUp*>(child), nullptr);
+    runFrames(1);
+    EXPECT_EQ(MoreBTNExit, nullptr);  // its button went with the popup
     EXPECT_TRUE(stage::AudioEngine::instance().isEffectPlaying(line));
     EXPECT_FALSE(stage::AudioEngine::instance().isEffectPaused(line));
     EXPECT_GT(scene->spinner->getRotation(), angle);
