@@ -74,6 +74,7 @@ std::string usageText() {
            defaultStorePath() +
            ")\n"
            "  --headless            no window, no sound device; frames run as fast as possible\n"
+           "  --sound-device        open the sound device even when headless (SDL_AUDIODRIVER=dummy: nowhere)\n"
            "  --replay FILE         run a replay script; exit 0 when every expect held\n"
            "  --monkey SECONDS      random touches on the launch and every activity, SECONDS of game time each\n"
            "  --log FILE            write the event log as JSON lines\n"
@@ -110,6 +111,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             o.stats = true;
         } else if (arg == "--verbose") {
             o.verbose = true;
+        } else if (arg == "--sound-device") {
+            o.soundDevice = true;
         } else if (arg == "--no-placeholders") {
             o.noPlaceholders = true;
         } else if (arg == "--full-ad-at-level") {

@@ -24,6 +24,7 @@ struct Options {
     bool fullAdAtLevel = false;             // the host asks for a full-screen advert at the level screen
     bool stats = false;                     // print frame times at exit
     bool verbose = false;                   // debug traces on stderr
+    bool soundDevice = false;  // open the sound device even when headless (decodes every sound for real)
     bool help = false;
 };
 

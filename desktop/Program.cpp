@@ -594,6 +594,8 @@ int Program::run() {
         if (!openWindow(&why)) return fail(1, why);
         startSound();
         stage::Host::setBackend(std::make_unique<DesktopHostBackend>());
+    } else if (m_options.soundDevice) {
+        startSound();
     }
     startGame();
 

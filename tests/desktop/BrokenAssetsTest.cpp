@@ -47,6 +47,8 @@ protected:
                                          "--store", (m_dir / "store.sqlite").string(),
                                          "--log", (m_dir / "events.jsonl").string()};
         if (!placeholdersToo) args.push_back("--no-placeholders");
+        // Sounds are decoded only by a real sound device (the tests' is SDL's dummy one).
+        args.push_back("--sound-device");
         return desktop::runProgram(args, desktop::gameEntry());
     }
 
