@@ -8,6 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "menus/ActivityRegistry.h"
+#include "menus/ExitPopUp.h"
 #include "tests/activities/hygiene/WashroomFixture.h"
 
 using namespace stage;
@@ -150,4 +151,32 @@ TEST_F(WashroomFrame, ATapLeftRunningStopsWhenTheSceneGoes) {
     runScene(Scene::create());
     runFrames(2);
     EXPECT_FALSE(AudioEngine::instance().isEffectPlaying(water));
+}
+
+TEST_F(WashroomFrame, TheLevelButtonOpensTheExitPopupEvenDuringTheInputLock) {
+    Hand_wash_view* v = open(1);
+    advance(0.5f);
+    tapAt(centreOf(v->levelButton));
+    advance(0.4f);
+    bool exitPopup = false;
+    for (Node* child : v->getChildren())
+        if (dynamic_cast<ExitPopUp*>(child)) exitPopup = true;
+    EXPECT_TRUE(exitPopup);
+    EXPECT_TRUE(dispatcherOn());
+    EXPECT_EQ(v->dragState, 0);
+}
+
+TEST_F(WashroomFrame, TheIdleReminderSpeaksAfterTwentySecondsWithoutATouch) {
+    ASSERT_NE(open(2), nullptr);
+    auto reminders = [this] {
+        size_t n = 0;
+        for (const char* line : {"Hey still more activities to go.mp3", "Hey where are you_.mp3",
+                                 "She is waiting ,where are you_.mp3", "Still more things are left.mp3"})
+            n += countPlayed(line);
+        return n;
+    };
+    advance(19.5f);
+    EXPECT_EQ(reminders(), 0u);
+    advance(1.0f);
+    EXPECT_EQ(reminders(), 1u);
 }
