@@ -10,8 +10,6 @@
 #include "engine/core/Random.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
-#include "engine/runtime/EventListenerKeyboard.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/Slot.h"
 #include "menus/ActivityRegistry.h"
 #include "menus/ExitPopUp.h"
 #include "tests/activities/hygiene/WashroomFixture.h"
@@ -179,4 +180,20 @@ TEST_F(WashroomFrame, TheIdleReminderSpeaksAfterTwentySecondsWithoutATouch) {
     EXPECT_EQ(reminders(), 0u);
     advance(1.0f);
     EXPECT_EQ(reminders(), 1u);
+}
+
+TEST_F(WashroomFrame, TheCharacterStartsWithTheWashroomsSlotsHidden) {
+    Hand_wash_view* v = open(2);
+    for (const char* slot : {"Bubble1", "Bubble10", "03", "4", "nose-mask", "Face_Drop", "iron_Dress",
+                             "Bath_T_Shirt", "Tongue_Dirt", "Tongue_Clean", "dirty_teeth", "Up_Hair",
+                             "Bck_Hair", "hair/Hair_01", "hair/Hair_08"})
+        EXPECT_EQ(v->character->findSlot(slot)->getAlpha(), 0.0f) << slot;
+    for (const char* slot : {"head", "Hair2", "T_Shirt"})
+        EXPECT_EQ(v->character->findSlot(slot)->getAlpha(), 1.0f) << slot;
+
+    // Hair combing keeps the hair slots and hides "Hair2".
+    v = open(4);
+    for (const char* slot : {"Up_Hair", "Bck_Hair", "hair/Hair_01"})
+        EXPECT_EQ(v->character->findSlot(slot)->getAlpha(), 1.0f) << slot;
+    EXPECT_EQ(v->character->findSlot("Hair2")->getAlpha(), 0.0f);
 }
