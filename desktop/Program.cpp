@@ -54,7 +54,14 @@ struct FrameStats {
     double logicMs = 0, logicMaxMs = 0;  // mainLoop without the render
     double renderMs = 0, renderMaxMs = 0;
     long rendered = 0;
+    long shots = 0;
+    double shotMs = 0;
 
+    // A screenshot: a render without a frame of its own (readback included).
+    void addShot(double render) {
+        ++shots;
+        shotMs += render;
+    }
     void add(double logic, double render, bool didRender) {
         ++frames;
         logicMs += logic;
@@ -66,13 +73,14 @@ struct FrameStats {
         }
     }
     std::string text() const {
-        char buf[256];
+        char buf[320];
         std::snprintf(
             buf, sizeof buf,
             "%ld frames: logic and draw list %.3f ms mean, %.3f ms max; render %.3f ms mean, %.3f ms max "
-            "(%ld rendered)",
+            "(%ld rendered); %ld screenshots, %.3f ms mean",
             frames, frames ? logicMs / double(frames) : 0.0, logicMaxMs,
-            rendered ? renderMs / double(rendered) : 0.0, renderMaxMs, rendered);
+            rendered ? renderMs / double(rendered) : 0.0, renderMaxMs, rendered, shots,
+            shots ? shotMs / double(shots) : 0.0);
         return buf;
     }
 };
@@ -495,7 +503,9 @@ std::string Program::shot(const std::string& fileName) {
         }
         renderer = m_canvasRenderer.get();
     }
+    Clock::time_point start = Clock::now();
     std::vector<uint8_t> pixels = renderToPixels(*renderer, list, w, h, &why);
+    m_stats.addShot(millisSince(start));
     if (pixels.empty()) return why;
     fs::path path = dir / fileName;
     if (!writePng(path.string(), pixels, w, h, &why)) return why;
