@@ -115,6 +115,10 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int wid
         *why = "no pixels to write";
         return false;
     }
+    // Light compression: a replay's screenshots are looked at, not shipped, and
+    // the default level costs more than the frame itself.
+    stbi_write_png_compression_level = 1;
+    stbi_write_force_png_filter = 1;
     if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
         *why = "cannot write " + path + ": " + std::strerror(errno);
         return false;
