@@ -195,6 +195,19 @@ TEST_F(ProgramRun, WindowEventsBecomeTouchesTheBackKeyAndTheBackgroundHooks) {
     e.button.which = SDL_TOUCH_MOUSEID;  // SDL's copy of a finger: dropped
     e.button.button = SDL_BUTTON_LEFT;
     push(e);
+    // A finger on a touch screen (normalised coordinates); a second finger meanwhile is not heard.
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    push(e);
+    e.tfinger.fingerId = 8;
+    push(e);
+    e.type = SDL_FINGERUP;
+    push(e);
+    e.tfinger.fingerId = 7;
+    push(e);
     e = {};
     e.type = SDL_KEYUP;
     e.key.keysym.sym = SDLK_ESCAPE;
@@ -229,7 +242,8 @@ TEST_F(ProgramRun, WindowEventsBecomeTouchesTheBackKeyAndTheBackgroundHooks) {
             seen.push_back(kind + " " + name + " " + detail);
     }
     // The hooks run as the events come; the touch and the key reach the game in its next frame.
-    std::vector<std::string> want = {"volume music 0",   "volume effects 0",  "volume music 1",
-                                     "volume effects 1", "store SmokeTaps 1", "trace smoke back key"};
+    std::vector<std::string> want = {"volume music 0",      "volume effects 0",  "volume music 1",
+                                     "volume effects 1",    "store SmokeTaps 1", "store SmokeTaps 2",
+                                     "trace smoke back key"};
     EXPECT_EQ(seen, want) << m_err;
 }
