@@ -196,6 +196,7 @@ public:
     }
     const std::vector<stage::LogEvent>& events() override { return stage::EventLog::instance().events(); }
     std::vector<NodeView> nodes() override { return probe().nodes(); }
+    bool interrupted() override { return m_p.m_quit; }
     BoneLocator* bones() override {
         m_probe = std::make_unique<SceneProbe>(stage::Director::getInstance()->getRunningScene());
         return m_probe.get();

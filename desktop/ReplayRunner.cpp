@@ -37,6 +37,11 @@ public:
     ReplayOutcome go() {
         for (const ReplayCommand& cmd : m_script.commands) {
             m_cmd = &cmd;
+            if (m_driver.interrupted()) {
+                m_outcome.exitCode = 1;
+                m_outcome.message = where() + "not run: the replay was stopped";
+                break;
+            }
             if (!step(cmd)) break;
         }
         return m_outcome;

@@ -32,6 +32,8 @@ public:
     virtual const std::vector<stage::LogEvent>& events() = 0;
     virtual std::vector<NodeView> nodes() = 0;
     virtual BoneLocator* bones() { return nullptr; }
+    // The person watching closed the window: the rest of the script is not run.
+    virtual bool interrupted() { return false; }
 };
 
 struct ReplayOutcome {

@@ -22,6 +22,7 @@ public:
     std::vector<NodeView> drawn;
     std::vector<int> opened;
     std::vector<std::string> shots;
+    int stopAfterFrames = -1;
 
     void runFrame() override { ++frames; }
     void touchDown(Vec2 p) override { calls.push_back("down " + text(p)); }
@@ -46,6 +47,7 @@ public:
     }
     const std::vector<stage::LogEvent>& events() override { return log; }
     std::vector<NodeView> nodes() override { return drawn; }
+    bool interrupted() override { return stopAfterFrames >= 0 && frames >= stopAfterFrames; }
 
     static std::string text(Vec2 p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); }
 };
@@ -181,4 +183,13 @@ TEST(ReplayRunner, OpenAndShotReachTheProgram) {
     EXPECT_EQ(run(d, "open 5\nshot a.png\nopen 43").exitCode, 0);
     EXPECT_EQ(d.opened, (std::vector<int>{5, 43}));
     EXPECT_EQ(d.shots, (std::vector<std::string>{"a.png"}));
+}
+
+TEST(ReplayRunner, AStoppedReplayRunsNoFurtherLineAndDoesNotPass) {
+    FakeDriver d;
+    d.stopAfterFrames = 60;
+    ReplayOutcome out = run(d, "wait 1\ntap 5 5\nexpect scene LevelScreen\n");
+    EXPECT_EQ(out.exitCode, 1);
+    EXPECT_NE(out.message.find("t.replay:2: tap 5 5: not run"), std::string::npos) << out.message;
+    EXPECT_TRUE(d.calls.empty());
 }
