@@ -79,7 +79,7 @@ bool ActivityScene::initActivity(const ActivitySetup& setup) {
             levelButton->setScaleY(BtnScaleY);
             break;
     }
-    if (setup.idleReminder) startIdleReminder(20);
+    if (setup.idleReminder) startIdleReminder(20, !setup.firstReminderOnce);
 
     if (!setup.background.empty()) {
         background = stage::Sprite::create(setup.background);
@@ -103,11 +103,16 @@ bool ActivityScene::onTouchesBegan(stage::Touch* touch, stage::Event* event) {
     if (m_setup.idleReminder) stopIdleReminder();
     if (getChildByTag(kAppreciationPopupTag)) return false;
     if (levelButton && levelButton->getBoundingBox().containsPoint(touchPoint)) {
-        openExitPopupFromLevelButton(this, levelButton,
-                                     m_setup.levelButton == LevelButtonPlace::Unsquashed ? &squashPopup : nullptr);
+        openExitPopup();
         return true;
     }
     return activityTouchBegan(touch, event);
+}
+
+void ActivityScene::openExitPopup() {
+    if (!levelButton) return;
+    openExitPopupFromLevelButton(this, levelButton,
+                                 m_setup.levelButton == LevelButtonPlace::Unsquashed ? &squashPopup : nullptr);
 }
 
 bool ActivityScene::activityTouchBegan(stage::Touch*, stage::Event*) {
@@ -209,11 +214,12 @@ void ActivityScene::ShowAppreciation() {
 
 // --- idle reminder ------------------------------------------------------------------
 
-void ActivityScene::startIdleReminder(float delay) {
+void ActivityScene::startIdleReminder(float delay, bool forever) {
     if (!levelButton) return;
     levelButton->stopActionByTag(kIdleReminderTag);
-    stage::Action* reminder = stage::RepeatForever::create(stage::Sequence::create(
-        stage::DelayTime::create(delay), stage::CallFunc::create([] { LevelScreen::idleVocal(); })));
+    stage::ActionInterval* once = stage::Sequence::create(stage::DelayTime::create(delay),
+                                                          stage::CallFunc::create([] { LevelScreen::idleVocal(); }));
+    stage::Action* reminder = forever ? static_cast<stage::Action*>(stage::RepeatForever::create(once)) : once;
     reminder->setTag(kIdleReminderTag);
     levelButton->runAction(reminder);
 }

@@ -33,6 +33,7 @@ struct ActivitySetup {
     std::string background;       // full-window image, centred, background rule; empty: none
     LevelButtonPlace levelButton = LevelButtonPlace::TopLeft;
     bool idleReminder = true;     // LevelScreen::idleVocal 20 s after entry, then 15 s after each claimed touch
+    bool firstReminderOnce = false;  // the 20 s reminder after entry speaks once, not every 20 s
     std::string tapSound = "Other button.mp3";
 };
 
@@ -94,9 +95,13 @@ public:
     // Form B: listeners off and the appreciation popup at once.
     void ShowAppreciation();
 
-    // The level button's idle reminder: LevelScreen::idleVocal after `delay`, for ever.
-    void startIdleReminder(float delay);
+    // The level button's idle reminder: LevelScreen::idleVocal after `delay`,
+    // for ever (or once). Replaces a reminder already running.
+    void startIdleReminder(float delay, bool forever = true);
     void stopIdleReminder();
+    // The level button's sequence (sound, dispatcher off, press, exit popup),
+    // for scenes that write their own touch head.
+    void openExitPopup();
 
     stage::EventListenerTouchOneByOne* touchListener = nullptr;
     stage::EventListenerKeyboard* keyListener = nullptr;

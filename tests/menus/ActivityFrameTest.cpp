@@ -161,6 +161,16 @@ TEST_F(ActivityFrame, IdleReminderSpeaksAfter20sAndAfter15sFromTheLastLiftedFing
     EXPECT_NE(TagVocal, 0u);
 }
 
+TEST_F(ActivityFrame, AFirstReminderOnceSpeaksOnlyOnceUntilAFingerIsLifted) {
+    TestActivity::nextSetup.firstReminderOnce = true;
+    start();
+    advance(45);
+    EXPECT_EQ(idleLinesSpoken(), 1u);
+    tap({700, 100});
+    advance(31);
+    EXPECT_EQ(idleLinesSpoken(), 3u);
+}
+
 TEST_F(ActivityFrame, AnUnclaimedTouchLeavesTheReminderCancelled) {
     TestActivity* scene = start();
     scene->claim = false;
