@@ -8,8 +8,8 @@
 // and "Sunday43", beside "CurrentWeek" (the ISO week the record belongs to).
 
 // Monday first, as the weekly screen shows them.
-inline constexpr std::array<const char*, 7> kWeekdayNames = {"Monday",   "Tuesday", "Wednesday", "Thursday",
-                                                             "Friday",   "Saturday", "Sunday"};
+inline constexpr std::array<const char*, 7> kWeekdayNames = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                             "Friday", "Saturday", "Sunday"};
 
 // Activity numbers the record holds; the resets also clear 44 to 46, which no activity uses.
 inline constexpr int kFirstActivityNumber = 1;

@@ -111,8 +111,8 @@ bool ActivityScene::onTouchesBegan(stage::Touch* touch, stage::Event* event) {
 
 void ActivityScene::openExitPopup() {
     if (!levelButton) return;
-    openExitPopupFromLevelButton(this, levelButton,
-                                 m_setup.levelButton == LevelButtonPlace::Unsquashed ? &squashPopup : nullptr);
+    openExitPopupFromLevelButton(
+        this, levelButton, m_setup.levelButton == LevelButtonPlace::Unsquashed ? &squashPopup : nullptr);
 }
 
 bool ActivityScene::activityTouchBegan(stage::Touch*, stage::Event*) {
@@ -217,9 +217,10 @@ void ActivityScene::ShowAppreciation() {
 void ActivityScene::startIdleReminder(float delay, bool forever) {
     if (!levelButton) return;
     levelButton->stopActionByTag(kIdleReminderTag);
-    stage::ActionInterval* once = stage::Sequence::create(stage::DelayTime::create(delay),
-                                                          stage::CallFunc::create([] { LevelScreen::idleVocal(); }));
-    stage::Action* reminder = forever ? static_cast<stage::Action*>(stage::RepeatForever::create(once)) : once;
+    stage::ActionInterval* once = stage::Sequence::create(
+        stage::DelayTime::create(delay), stage::CallFunc::create([] { LevelScreen::idleVocal(); }));
+    stage::Action* reminder =
+        forever ? static_cast<stage::Action*>(stage::RepeatForever::create(once)) : once;
     reminder->setTag(kIdleReminderTag);
     levelButton->runAction(reminder);
 }

@@ -28,11 +28,11 @@ enum class LevelButtonPlace {
 
 // What an activity says about its frame; everything else is standard.
 struct ActivitySetup {
-    int levelNumber = 0;          // LevelSelection is set to it; 0 keeps the number the level screen set
-    std::string screenName;       // analytics screen, e.g. "Nuvelorima : SayPrayer"; empty sends none
-    std::string background;       // full-window image, centred, background rule; empty: none
+    int levelNumber = 0;     // LevelSelection is set to it; 0 keeps the number the level screen set
+    std::string screenName;  // analytics screen, e.g. "Nuvelorima : SayPrayer"; empty sends none
+    std::string background;  // full-window image, centred, background rule; empty: none
     LevelButtonPlace levelButton = LevelButtonPlace::TopLeft;
-    bool idleReminder = true;     // LevelScreen::idleVocal 20 s after entry, then 15 s after each claimed touch
+    bool idleReminder = true;  // LevelScreen::idleVocal 20 s after entry, then 15 s after each claimed touch
     bool firstReminderOnce = false;  // the 20 s reminder after entry speaks once, not every 20 s
     std::string tapSound = "Other button.mp3";
 };
@@ -108,11 +108,11 @@ public:
     ParticleSetup* particleLayer = nullptr;
     stage::Sprite* levelButton = nullptr;
     stage::Sprite* background = nullptr;
-    stage::Vec2 touchPoint;                           // the last touch, in this layer's coordinates
-    stage::Node* movingSprite = nullptr;              // the object following the finger, if any
-    stage::SkeletonAnimation* character = nullptr;    // for Random_Animation
-    std::vector<std::string> idleAnimations;          // names Random_Animation chooses from
-    stage::Node* completionHint = nullptr;            // form A stops its actions
+    stage::Vec2 touchPoint;                         // the last touch, in this layer's coordinates
+    stage::Node* movingSprite = nullptr;            // the object following the finger, if any
+    stage::SkeletonAnimation* character = nullptr;  // for Random_Animation
+    std::vector<std::string> idleAnimations;        // names Random_Animation chooses from
+    stage::Node* completionHint = nullptr;          // form A stops its actions
 
     static constexpr int kIdleReminderTag = 7301;
 

@@ -36,11 +36,26 @@ stage::ActionInterval* pressBounce() {
 
 }  // namespace
 
-const std::array<const char*, 20> AppreciationPopup::kAppreciationTexts = {
-    "Super Work!", "Magnificent", "That's The Best", "Outstanding work", "Wonderful!",
-    "Bingo!",      "Hip, Hip, Hooray!", "You are genious!", "I am proud of you!", "Incredible!",
-    "Spectacular", "Remarkable",  "Fantastic", "Good Job!", "Well Done",
-    "Nice Work",   "Brilliant",   "Way to go!", "Bravo!", "Hooray for you!"};
+const std::array<const char*, 20> AppreciationPopup::kAppreciationTexts = {"Super Work!",
+                                                                           "Magnificent",
+                                                                           "That's The Best",
+                                                                           "Outstanding work",
+                                                                           "Wonderful!",
+                                                                           "Bingo!",
+                                                                           "Hip, Hip, Hooray!",
+                                                                           "You are genious!",
+                                                                           "I am proud of you!",
+                                                                           "Incredible!",
+                                                                           "Spectacular",
+                                                                           "Remarkable",
+                                                                           "Fantastic",
+                                                                           "Good Job!",
+                                                                           "Well Done",
+                                                                           "Nice Work",
+                                                                           "Brilliant",
+                                                                           "Way to go!",
+                                                                           "Bravo!",
+                                                                           "Hooray for you!"};
 
 AppreciationPopup* AppreciationPopup::create() {
     return finishCreate(new AppreciationPopup());
@@ -94,11 +109,10 @@ bool AppreciationPopup::init() {
     character->setScale(-1.3f, 1.3f);
     character->setAnimation(1, "Hi_Fi_Step_1", false);
     character->addAnimation(1, "Hi_Fi_Step_2_EB", false);
-    character->runAction(
-        stage::Sequence::create(stage::EaseBackInOut::create(stage::MoveTo::create(1.0f, place)),
-                                stage::CallFunc::create([this] {
-                                    if (hint) hint->BlinkHint({350, 252});
-                                })));
+    character->runAction(stage::Sequence::create(
+        stage::EaseBackInOut::create(stage::MoveTo::create(1.0f, place)), stage::CallFunc::create([this] {
+            if (hint) hint->BlinkHint({350, 252});
+        })));
 
     idleAnimations = {"Hi_Fi_Step_2", "Hi_Fi_Step_2_EB"};
     schedule([this](float) { RandomAnimation(); }, "RandomAnimation");
@@ -161,13 +175,14 @@ bool AppreciationPopup::onTouchesBegan(stage::Touch* touch, stage::Event*) {
     } else if (menuButton->getBoundingBox().containsPoint(p)) {
         TapSound();
         dispatcher()->setEnabled(false);
-        menuButton->runAction(stage::Sequence::create(
-            stage::ScaleTo::create(0.15f, 0.9f), stage::ScaleTo::create(0.15f, 1.0f), stage::CallFunc::create([] {
-                dispatcher()->setEnabled(true);
-                demoClass::ShowFullScreenAd();
-                stage::Director::getInstance()->replaceScene(LevelScreen::createScene(),
-                                                             stage::Transition::fade(0.1f));
-            })));
+        menuButton->runAction(
+            stage::Sequence::create(stage::ScaleTo::create(0.15f, 0.9f), stage::ScaleTo::create(0.15f, 1.0f),
+                                    stage::CallFunc::create([] {
+                                        dispatcher()->setEnabled(true);
+                                        demoClass::ShowFullScreenAd();
+                                        stage::Director::getInstance()->replaceScene(
+                                            LevelScreen::createScene(), stage::Transition::fade(0.1f));
+                                    })));
     }
     return true;
 }
@@ -182,10 +197,10 @@ void AppreciationPopup::highFive() {
     unschedule("RandomAnimation");
     character->setAnimation(1, "Hi_Fi_Step_3", false);
     DisableTouch();
-    character->runAction(stage::Sequence::create(
-        stage::DelayTime::create(character->getAnimationDuration("Hi_Fi_Step_3")),
-        stage::EaseBackInOut::create(stage::MoveBy::create(1.0f, {0, -2000})),
-        stage::CallFunc::create([this] { revealPanel(); })));
+    character->runAction(
+        stage::Sequence::create(stage::DelayTime::create(character->getAnimationDuration("Hi_Fi_Step_3")),
+                                stage::EaseBackInOut::create(stage::MoveBy::create(1.0f, {0, -2000})),
+                                stage::CallFunc::create([this] { revealPanel(); })));
 }
 
 void AppreciationPopup::revealPanel() {
@@ -193,9 +208,10 @@ void AppreciationPopup::revealPanel() {
     panel->setScale(1.0f);
     const int number = appreciationNumber;
     textLabel->runAction(stage::Sequence::create(
-        stage::ScaleTo::create(0.2f, 1.5f), stage::ScaleTo::create(0.4f, 0.6f), stage::ScaleTo::create(0.1f, 1.0f),
-        stage::CallFunc::create([number] {
-            stage::AudioEngine::instance().playEffect("AppreciationBigText_" + std::to_string(number) + ".mp3");
+        stage::ScaleTo::create(0.2f, 1.5f), stage::ScaleTo::create(0.4f, 0.6f),
+        stage::ScaleTo::create(0.1f, 1.0f), stage::CallFunc::create([number] {
+            stage::AudioEngine::instance().playEffect("AppreciationBigText_" + std::to_string(number) +
+                                                      ".mp3");
         })));
 }
 

@@ -38,8 +38,9 @@ constexpr std::array<stage::Color3B, 7> kDayTint = {{{36, 72, 123},
                                                      {26, 133, 65}}};
 
 stage::Label* nameLabel(const std::string& text) {
-    stage::Label* label = stage::Label::createWithTTF(text, "annoyingkettle.ttf", 20, stage::Size(166, 86),
-                                                      stage::TextHAlignment::Center, stage::TextVAlignment::Center);
+    stage::Label* label =
+        stage::Label::createWithTTF(text, "annoyingkettle.ttf", 20, stage::Size(166, 86),
+                                    stage::TextHAlignment::Center, stage::TextVAlignment::Center);
     label->setAnchorPoint({0, 0});
     return label;
 }
@@ -47,21 +48,24 @@ stage::Label* nameLabel(const std::string& text) {
 }  // namespace
 
 const std::array<const char*, 43> AppreciationScreen::kActivityNames = {
-    "Wash My Hands",     "Brush My Teeth",       "Cut Nails",         "Do My Hair",      "Wash Face",
-    "Clean Your Nose",   "Pickup My Clothes",    "Help With Laundry", "Dry Clothes",     "Fold Your Laundry",
-    "Pickup My Toys",    "Get Dressed",          "Shoes On",          "Shocks On",       "Glasses On",
-    "Hair On",           "Hair Bands On",        "Take a    Bath",    "Pajamas Away",    "Go Potty",
-    "Eat Breakfast",     "Eat Fastfood",         "Eat Fruit",         "Eat Food",        "Drinking Juice",
-    "Eat Special",       "Eat Vegetables",       "Set The Table",     "Clean The Table", "Clean My Bedroom",
-    "Make My   Bed",     "Take Out The Rubbish", "Wakeup On Time",    "Go To Bed On Time", "Story Time",
-    "Say a Prayer",      "Light Off",            "Pajamas On",        "Ready On Time",   "Vaccum Floor",
-    "Mop The Floor",     "Dust Shelves",         "Clean Window"};
+    "Wash My Hands",   "Brush My Teeth",    "Cut Nails",         "Do My Hair",
+    "Wash Face",       "Clean Your Nose",   "Pickup My Clothes", "Help With Laundry",
+    "Dry Clothes",     "Fold Your Laundry", "Pickup My Toys",    "Get Dressed",
+    "Shoes On",        "Shocks On",         "Glasses On",        "Hair On",
+    "Hair Bands On",   "Take a    Bath",    "Pajamas Away",      "Go Potty",
+    "Eat Breakfast",   "Eat Fastfood",      "Eat Fruit",         "Eat Food",
+    "Drinking Juice",  "Eat Special",       "Eat Vegetables",    "Set The Table",
+    "Clean The Table", "Clean My Bedroom",  "Make My   Bed",     "Take Out The Rubbish",
+    "Wakeup On Time",  "Go To Bed On Time", "Story Time",        "Say a Prayer",
+    "Light Off",       "Pajamas On",        "Ready On Time",     "Vaccum Floor",
+    "Mop The Floor",   "Dust Shelves",      "Clean Window"};
 
 // --- the record and the popup ------------------------------------------------------
 
 void AppreciationScreen::UpdateActivity(int, int value) {
     if (LevelSelection < kFirstActivityNumber || LevelSelection > kLastActivityNumber) {
-        stage::logError("weekly record", "no activity " + std::to_string(LevelSelection) + ": result not stored");
+        stage::logError("weekly record",
+                        "no activity " + std::to_string(LevelSelection) + ": result not stored");
         return;
     }
     stage::UserDefault& store = stage::UserDefault::instance();
@@ -171,7 +175,8 @@ bool AppreciationScreen::init() {
 
 bool AppreciationScreen::onTouchesBegan(stage::Touch* touch, stage::Event*) {
     touchPoint = convertToNodeSpace(touch->getLocation());
-    if (levelButton->getBoundingBox().containsPoint(touchPoint)) openExitPopupFromLevelButton(this, levelButton);
+    if (levelButton->getBoundingBox().containsPoint(touchPoint))
+        openExitPopupFromLevelButton(this, levelButton);
     return true;
 }
 

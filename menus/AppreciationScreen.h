@@ -48,7 +48,7 @@ public:
     stage::Sprite* levelButton = nullptr;
     stage::Label* header = nullptr;
     stage::ScrollView* scrollView = nullptr;
-    std::vector<stage::Sprite*> rows;  // 43 row panels
+    std::vector<stage::Sprite*> rows;   // 43 row panels
     std::vector<stage::Sprite*> cells;  // 7 a row, Monday first
     stage::EventListenerTouchOneByOne* touchListener = nullptr;
     stage::EventListenerKeyboard* keyListener = nullptr;

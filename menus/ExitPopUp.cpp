@@ -183,8 +183,8 @@ void ExitPopUp::press(stage::Sprite* button, void (ExitPopUp::*action)()) {
     TapEffect(button);
     TapButtonSound();
     touchListener->setEnabled(false);
-    dimmer->runAction(stage::Sequence::create(stage::DelayTime::create(0.4f),
-                                              stage::CallFunc::create([this, action] { (this->*action)(); })));
+    dimmer->runAction(stage::Sequence::create(
+        stage::DelayTime::create(0.4f), stage::CallFunc::create([this, action] { (this->*action)(); })));
 }
 
 void ExitPopUp::yesAction() {
@@ -196,7 +196,8 @@ void ExitPopUp::yesAction() {
         [](float) {
             demoClass::Show_Banner();
             demoClass::ShowFullScreenAd();
-            stage::Director::getInstance()->replaceScene(LevelScreen::createScene(), stage::Transition::fade(0.1f));
+            stage::Director::getInstance()->replaceScene(LevelScreen::createScene(),
+                                                         stage::Transition::fade(0.1f));
         },
         "LeaveForLevelScreen", 0.1f);
 }
@@ -209,16 +210,18 @@ void ExitPopUp::noAction() {
     removeFromParent();
 }
 
-void openExitPopupFromLevelButton(stage::Node* scene, stage::Node* levelButton, void (*afterPause)(ExitPopUp*)) {
+void openExitPopupFromLevelButton(stage::Node* scene, stage::Node* levelButton,
+                                  void (*afterPause)(ExitPopUp*)) {
     TapSound();
     dispatcher()->setEnabled(false);
-    levelButton->runAction(stage::Sequence::create(
-        stage::ScaleTo::create(0.15f, 0.9f), stage::ScaleTo::create(0.15f, 1.0f), stage::CallFunc::create([scene, afterPause] {
-            dispatcher()->setEnabled(true);
-            ExitPopUp* popup = ExitPopUp::create();
-            if (!popup) return;
-            scene->addChild(popup, kExitPopupZ);
-            popup->PauseMethod();
-            if (afterPause) afterPause(popup);
-        })));
+    levelButton->runAction(stage::Sequence::create(stage::ScaleTo::create(0.15f, 0.9f),
+                                                   stage::ScaleTo::create(0.15f, 1.0f),
+                                                   stage::CallFunc::create([scene, afterPause] {
+                                                       dispatcher()->setEnabled(true);
+                                                       ExitPopUp* popup = ExitPopUp::create();
+                                                       if (!popup) return;
+                                                       scene->addChild(popup, kExitPopupZ);
+                                                       popup->PauseMethod();
+                                                       if (afterPause) afterPause(popup);
+                                                   })));
 }

@@ -70,4 +70,5 @@ inline constexpr float kExitPopupGlobalZ = 500;
 // then the dispatcher on again and the exit popup added to `scene` at
 // z 100000 with its PauseMethod(). `afterPause` runs last (unsquashed scenes
 // squash the popup there).
-void openExitPopupFromLevelButton(stage::Node* scene, stage::Node* levelButton, void (*afterPause)(ExitPopUp*) = nullptr);
+void openExitPopupFromLevelButton(stage::Node* scene, stage::Node* levelButton,
+                                  void (*afterPause)(ExitPopUp*) = nullptr);

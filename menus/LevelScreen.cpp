@@ -31,10 +31,10 @@ stage::EventDispatcher* dispatcher() {
 
 // Down to 0.8, back to 1, a short wait, then `then`; bouncing.
 stage::Action* pressThen(std::function<void()> then) {
-    return stage::Sequence::create(
-        stage::EaseBounceInOut::create(stage::Sequence::create(
-            stage::ScaleTo::create(0.2f, 0.8f), stage::ScaleTo::create(0.1f, 1.0f), stage::DelayTime::create(0.3f))),
-        stage::CallFunc::create(std::move(then)));
+    return stage::Sequence::create(stage::EaseBounceInOut::create(stage::Sequence::create(
+                                       stage::ScaleTo::create(0.2f, 0.8f), stage::ScaleTo::create(0.1f, 1.0f),
+                                       stage::DelayTime::create(0.3f))),
+                                   stage::CallFunc::create(std::move(then)));
 }
 
 }  // namespace
@@ -62,8 +62,9 @@ void LevelScreen::idleVocal() {
                                              "Still more things are left.mp3"};
         line = kThree[r % 3];
     } else {
-        static const char* const kFour[] = {"She is waiting ,where are you_.mp3", "Hey still more activities to go.mp3",
-                                            "Hey where are you_.mp3", "Still more things are left.mp3"};
+        static const char* const kFour[] = {"She is waiting ,where are you_.mp3",
+                                            "Hey still more activities to go.mp3", "Hey where are you_.mp3",
+                                            "Still more things are left.mp3"};
         line = kFour[r % 4];
     }
     TagVocal = stage::AudioEngine::instance().playEffect(line);
@@ -216,7 +217,8 @@ void LevelScreen::onKeyReleased(stage::KeyCode key, stage::Event*) {
     if (key != stage::KeyCode::Back) return;
     switchInputOff();
     stage::AudioEngine::instance().stopAllEffects();
-    stage::Director::getInstance()->replaceScene(MainScreen::createScene(), stage::Transition::radialWipe(1.0f));
+    stage::Director::getInstance()->replaceScene(MainScreen::createScene(),
+                                                 stage::Transition::radialWipe(1.0f));
 }
 
 void LevelScreen::EnableKeyBack() {

@@ -47,9 +47,9 @@ void popInAndPulse(stage::Node* node, float wait) {
     node->runAction(stage::Sequence::create(
         stage::EaseBounceInOut::create(
             stage::Sequence::create(stage::DelayTime::create(wait), stage::ScaleTo::create(0.2f, 1.0f))),
-        stage::RepeatForever::create(stage::Sequence::create(
-            stage::EaseBounceInOut::create(stage::ScaleTo::create(0.3f, 0.8f)), stage::ScaleTo::create(0.2f, 1.0f),
-            stage::DelayTime::create(2.0f)))));
+        stage::RepeatForever::create(
+            stage::Sequence::create(stage::EaseBounceInOut::create(stage::ScaleTo::create(0.3f, 0.8f)),
+                                    stage::ScaleTo::create(0.2f, 1.0f), stage::DelayTime::create(2.0f)))));
 }
 
 bool hits(stage::Node* node, const stage::Vec2& p) {
@@ -83,7 +83,8 @@ MainScreen* MainScreen::create() {
 bool MainScreen::init() {
     if (!stage::Layer::init()) return false;
     setName("MainScreen");
-    SelectedShoes = SelectedGlass = SelectedDress = SelectedHair = SelectedShocks = SelectedCap = SelectedHairband = 0;
+    SelectedShoes = SelectedGlass = SelectedDress = SelectedHair = SelectedShocks = SelectedCap =
+        SelectedHairband = 0;
 
     GoogleAnalytics::sendScreen("Quillabo : MainScreen");
     demoClass::VEKPromotion_ShowHomeScreenPopup(false);
@@ -179,9 +180,10 @@ void MainScreen::createSprites() {
 
     title = createSprite(this, "MainScreen_Title.png", designPosition(463, 859 + 0.9f * i5), 12);
     playButton = createSprite(this, "MainScreen_Play.png", designPosition(608, 182 - 0.5f * i5), 12);
-    voiceSwitch = createSprite(this, isPlayVocal ? "VocalOn.png" : "VocalOff.png", designPosition(51, 962 + i5), 12);
-    musicSwitch =
-        createSprite(this, isPlayBackground ? "SoundOn.png" : "SoundOff.png", designPosition(51, 870 + i5), 12);
+    voiceSwitch =
+        createSprite(this, isPlayVocal ? "VocalOn.png" : "VocalOff.png", designPosition(51, 962 + i5), 12);
+    musicSwitch = createSprite(this, isPlayBackground ? "SoundOn.png" : "SoundOff.png",
+                               designPosition(51, 870 + i5), 12);
 }
 
 void MainScreen::startEntrance() {
@@ -270,20 +272,21 @@ bool MainScreen::onTouchesBegan(stage::Touch* touch, stage::Event*) {
     } else if (hits(title, p) && title->getOpacity() == 255) {
         audio().playEffect("nuvelorima.mp3");
         title->setOpacity(254);
-        title->runAction(stage::Sequence::create(
-            stage::RotateBy::create(0.3f, -10), stage::RotateBy::create(0.3f, 20), stage::RotateBy::create(0.3f, -10),
-            stage::DelayTime::create(2.0f), stage::CallFunc::create([this] { title->setOpacity(255); })));
+        title->runAction(
+            stage::Sequence::create(stage::RotateBy::create(0.3f, -10), stage::RotateBy::create(0.3f, 20),
+                                    stage::RotateBy::create(0.3f, -10), stage::DelayTime::create(2.0f),
+                                    stage::CallFunc::create([this] { title->setOpacity(255); })));
     } else if (hits(jumper, p) && jumper->getNumberOfRunningActions() == 0) {
         TapSound();
         jumper->runAction(stage::JumpBy::create(1.0f, {0, 0}, 120, 1));
     } else if (hits(rocker, p) && rocker->getNumberOfRunningActions() == 0) {
         TapSound();
-        rocker->runAction(
-            stage::Sequence::create(stage::MoveBy::create(1.0f, {10, -40}), stage::MoveBy::create(1.0f, {-10, 40})));
+        rocker->runAction(stage::Sequence::create(stage::MoveBy::create(1.0f, {10, -40}),
+                                                  stage::MoveBy::create(1.0f, {-10, 40})));
     } else if (hits(spinner, p) && spinner->getNumberOfRunningActions() == 0) {
         TapSound();
-        spinner->runAction(stage::EaseBounceInOut::create(
-            stage::Spawn::create(stage::JumpBy::create(0.5f, {0, 0}, 100, 1), stage::RotateBy::create(0.3f, 360))));
+        spinner->runAction(stage::EaseBounceInOut::create(stage::Spawn::create(
+            stage::JumpBy::create(0.5f, {0, 0}, 100, 1), stage::RotateBy::create(0.3f, 360))));
     } else if (hits(character, p) && character->getNumberOfRunningActions() == 0) {
         character->setAnimation(1, "Tap", false);
         audio().playEffect("MainScreen_Character_tap.mp3");

@@ -35,7 +35,8 @@ bool MoreAppBTNCommon::init() {
     touchListener->onTouchBegan = [this](stage::Touch* t, stage::Event* e) { return onTouchesBegan(t, e); };
     touchListener->onTouchMoved = [this](stage::Touch* t, stage::Event* e) { onTouchesMoved(t, e); };
     touchListener->onTouchEnded = [this](stage::Touch* t, stage::Event* e) { onTouchesEnded(t, e); };
-    stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touchListener, this);
 
     scheduleUpdate();
     return true;

@@ -76,7 +76,8 @@ TEST_F(AppreciationPopupTest, TheStoredValueIsTheTextThePanelShows) {
         const int n = popup->appreciationNumber;
         ASSERT_GE(n, 1);
         ASSERT_LE(n, 20);
-        EXPECT_EQ(popup->textLabel->getString(), AppreciationPopup::kAppreciationTexts[static_cast<size_t>(n - 1)]);
+        EXPECT_EQ(popup->textLabel->getString(),
+                  AppreciationPopup::kAppreciationTexts[static_cast<size_t>(n - 1)]);
         highFiveAndReveal(popup);
         EXPECT_EQ(storedInt("Tuesday12"), n) << "seed " << seed;
         EXPECT_FLOAT_EQ(popup->panel->getScale(), 1.0f);

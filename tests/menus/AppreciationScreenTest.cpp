@@ -30,7 +30,7 @@ TEST_F(WeeklyScreen, CellsShowTheRecordOfTheWeek) {
     s.setIntegerForKey("Monday1", 3);
     s.setIntegerForKey("Tuesday2", 17);
     s.setIntegerForKey("Sunday43", 20);
-    s.setIntegerForKey("Friday10", 25);   // no such picture: text 1's
+    s.setIntegerForKey("Friday10", 25);    // no such picture: text 1's
     s.setIntegerForKey("Saturday11", -4);  // likewise
     s.setIntegerForKey("Wednesday5", 0);
     s.flush();
@@ -44,7 +44,7 @@ TEST_F(WeeklyScreen, CellsShowTheRecordOfTheWeek) {
         bool shown;
         const char* picture;
     };
-    const Case cases[] = {{1, 0, true, "Appreciation_Text_3.png"},  {2, 1, true, "Appreciation_Text_17.png"},
+    const Case cases[] = {{1, 0, true, "Appreciation_Text_3.png"},   {2, 1, true, "Appreciation_Text_17.png"},
                           {43, 6, true, "Appreciation_Text_20.png"}, {10, 4, true, "Appreciation_Text_1.png"},
                           {11, 5, true, "Appreciation_Text_1.png"},  {5, 2, false, "Appreciation_Text_1.png"},
                           {1, 1, false, "Appreciation_Text_1.png"}};

@@ -54,7 +54,8 @@ TEST_F(ExitPopUpTest, NoRestoresTheFrozenSceneExactly) {
     EXPECT_FLOAT_EQ(scene->spinner->getRotation(), angle);
     EXPECT_FALSE(scene->timerFired);
     EXPECT_EQ(countPlayed("Hey where are you_.mp3") + countPlayed("Still more things are left.mp3") +
-                  countPlayed("She is waiting ,where are you_.mp3") + countPlayed("Hey still more activities to go.mp3"),
+                  countPlayed("She is waiting ,where are you_.mp3") +
+                  countPlayed("Hey still more activities to go.mp3"),
               0u);
 
     tap(worldCentre(popup->noButton));
@@ -127,7 +128,7 @@ TEST_F(ExitPopUpTest, NoStandsWhereTheMoreAppsButtonWouldBeWithoutPromotion) {
     EXPECT_FLOAT_EQ(popup->noButton->getGlobalZOrder(), kExitPopupGlobalZ);
 
     isMoreAppShowFromService = true;
-    MoreAppPath = (scratchDir() / ".." ).string();  // a folder is never an image
+    MoreAppPath = (scratchDir() / "..").string();  // a folder is never an image
     runFrames(2);
     EXPECT_EQ(popup->noButton->getPosition(), Vec2(887 + 140, 520));
     MoreAppPath = stage::FileUtils::instance().fullPathForFilename("POP_menu.png");

@@ -29,7 +29,9 @@ protected:
         if (waitOutTheEntry) advance(1.7f);
         return screen;
     }
-    Vec2 tileCentre(LevelScreen* screen, int n) { return worldCentre(screen->tiles[static_cast<size_t>(n - 1)]); }
+    Vec2 tileCentre(LevelScreen* screen, int n) {
+        return worldCentre(screen->tiles[static_cast<size_t>(n - 1)]);
+    }
 };
 
 }  // namespace
@@ -62,7 +64,7 @@ TEST_F(LevelScreenTest, TheStripScrollsWithinItsBoundsAndStopsWhereItWas) {
 
     // Far past the left bound: the strip stays at the last x inside [-1130, 10].
     touchDown({700, 500});
-    touchMove({500, 500});  // -500
+    touchMove({500, 500});   // -500
     touchMove({-200, 500});  // -1200: refused
     EXPECT_FLOAT_EQ(screen->strip->getPositionX(), -500);
     touchMove({-129, 500});  // exactly -1129
@@ -106,8 +108,8 @@ TEST_F(LevelScreenTest, TapsInTheFirstMomentAndBetweenTilesDoNothing) {
     tap({223, 742});  // between columns 0 and 1, rows 0 and 1
     EXPECT_EQ(LevelSelection, 0);
     EXPECT_TRUE(screen->touchListener->isEnabled());
-    EXPECT_EQ(countPlayed("tap sparkle 1.mp3") + countPlayed("tap sparkle 2.mp3") + countPlayed("tap sparkle 3.mp3") +
-                  countPlayed("tap sparkle 4.mp3"),
+    EXPECT_EQ(countPlayed("tap sparkle 1.mp3") + countPlayed("tap sparkle 2.mp3") +
+                  countPlayed("tap sparkle 3.mp3") + countPlayed("tap sparkle 4.mp3"),
               0u);
 }
 
@@ -120,8 +122,8 @@ TEST_F(LevelScreenTest, ATileStartsItsActivityAndTheScrollSurvivesTheReturn) {
     EXPECT_EQ(LevelSelection, 8);
     EXPECT_FALSE(screen->touchListener->isEnabled());
     EXPECT_FALSE(screen->keyListener->isEnabled());
-    EXPECT_EQ(countPlayed("tap sparkle 1.mp3") + countPlayed("tap sparkle 2.mp3") + countPlayed("tap sparkle 3.mp3") +
-                  countPlayed("tap sparkle 4.mp3"),
+    EXPECT_EQ(countPlayed("tap sparkle 1.mp3") + countPlayed("tap sparkle 2.mp3") +
+                  countPlayed("tap sparkle 3.mp3") + countPlayed("tap sparkle 4.mp3"),
               1u);
     ASSERT_TRUE(waitForScene("TestActivity", 3));
     EXPECT_TRUE(director()->getRunningScene() != nullptr);
@@ -172,7 +174,8 @@ TEST_F(LevelScreenTest, HomeCalendarAndTheBackKeyLeaveTheScreen) {
         const char* how;
         const char* next;
     };
-    for (Case c : {Case{"home", "MainScreen"}, Case{"calendar", "AppreciationScreen"}, Case{"back", "MainScreen"}}) {
+    for (Case c :
+         {Case{"home", "MainScreen"}, Case{"calendar", "AppreciationScreen"}, Case{"back", "MainScreen"}}) {
         LevelScreen* screen = enter();
         const std::string how = c.how;
         if (how == "back") {

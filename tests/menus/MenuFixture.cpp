@@ -49,7 +49,8 @@ void writeSkeleton(const std::filesystem::path& dir, const nlohmann::json& entry
         slots.push_back({{"name", name}, {"bone", slot["bone"]}, {"attachment", name}});
         const auto& r = slot["rect"];
         const float x1 = r[0], y1 = r[1], x2 = r[2], y2 = r[3];
-        attachments[name][name] = {{"x", (x1 + x2) / 2}, {"y", (y1 + y2) / 2}, {"width", x2 - x1}, {"height", y2 - y1}};
+        attachments[name][name] = {
+            {"x", (x1 + x2) / 2}, {"y", (y1 + y2) / 2}, {"width", x2 - x1}, {"height", y2 - y1}};
     }
     out["slots"] = slots;
     out["skins"] = nlohmann::json::array({{{"name", "default"}, {"attachments", attachments}}});
@@ -72,7 +73,8 @@ void writeArtOnce() {
         std::ifstream in(std::string(NUVELORIMA_SOURCE_DIR) + "/assets/placeholders/app.json");
         nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
         if (manifest.is_discarded()) return;
-        for (const auto& image : manifest["images"]) writePng(dir / image["name"].get<std::string>(), image["size"][0], image["size"][1]);
+        for (const auto& image : manifest["images"])
+            writePng(dir / image["name"].get<std::string>(), image["size"][0], image["size"][1]);
         for (const auto& skeleton : manifest["skeletons"]) writeSkeleton(dir, skeleton);
         std::atexit([] { std::filesystem::remove_all(artDir()); });
     });

@@ -37,7 +37,8 @@ protected:
             ++*heard;
             return true;
         };
-        stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
+        stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                     owner);
         runScene(scene);
     }
     std::string promotionImage() const {

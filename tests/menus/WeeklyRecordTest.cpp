@@ -61,7 +61,8 @@ protected:
 }  // namespace
 
 TEST_F(WeeklyRecord, KeysUseAFixedWeekdayTableWhateverTheLocale) {
-    const char* const byWday[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    const char* const byWday[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                  "Thursday", "Friday", "Saturday"};
     for (int wday = 0; wday < 7; ++wday) EXPECT_EQ(weekdayNameOf(wday), byWday[wday]);
     EXPECT_EQ(weekdayNameOf(7), "");
     EXPECT_EQ(weekdayNameOf(-1), "");
@@ -75,8 +76,8 @@ TEST_F(WeeklyRecord, IsoWeekNumbersAcrossTheTurnOfTheYear) {
         std::time_t when;
         int week;
     };
-    const Case cases[] = {{at(2026, 3, 3), 10},   {at(2026, 12, 28), 53}, {at(2027, 1, 3), 53},
-                          {at(2027, 1, 4), 1},    {at(2025, 12, 29), 1},  {at(2025, 3, 4), 10},
+    const Case cases[] = {{at(2026, 3, 3), 10}, {at(2026, 12, 28), 53}, {at(2027, 1, 3), 53},
+                          {at(2027, 1, 4), 1},  {at(2025, 12, 29), 1},  {at(2025, 3, 4), 10},
                           {at(2027, 3, 2), 9}};
     for (const Case& c : cases) {
         stage::setClockStart(c.when);
@@ -140,8 +141,7 @@ TEST_F(WeeklyRecord, ANewWeekClearsOneToFiveAtOnceAndTheRestAfterTwoSecondsOfLoc
     advance(0.3f);
     EXPECT_EQ(storedInt("Monday7"), 0);
     EXPECT_EQ(storedInt("Friday43"), 0);
-    for (const char* key : {"Monday44", "Sunday46", "Wednesday1"})
-        EXPECT_FALSE(writesOf(key).empty()) << key;
+    for (const char* key : {"Monday44", "Sunday46", "Wednesday1"}) EXPECT_FALSE(writesOf(key).empty()) << key;
     EXPECT_FALSE(store().getBoolForKey("isResetUserInMain"));
     // The pending flag is cleared only after the zeros are stored.
     EXPECT_GT(writesOf("isResetUserInMain").back(), writesOf("Sunday46").back());
