@@ -1,11 +1,10 @@
 #include "desktop/DesktopHostBackend.h"
 
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "engine/core/EventLog.h"
 
@@ -13,13 +12,18 @@ extern char** environ;
 
 namespace desktop {
 
-bool spawnDetached(const char* program, const char* argument) {
-    // A child that is never waited for would linger as a zombie; ignoring
-    // SIGCHLD lets the system reap it.
-    signal(SIGCHLD, SIG_IGN);
+pid_t spawnProgram(const char* program, const char* argument) {
     pid_t pid;
     char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
-    return posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0;
+    return posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0 ? pid : -1;
+}
+
+void DesktopHostBackend::reapChildren() {
+    std::erase_if(m_children, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+DesktopHostBackend::~DesktopHostBackend() {
+    reapChildren();
 }
 
 bool DesktopHostBackend::callStaticVoidMethod(const std::string& className, const std::string& methodName,
@@ -37,8 +41,14 @@ void DesktopHostBackend::openURL(const std::string& url) {
         stage::logError("url", "not a web address, not opened: " + url);
         return;
     }
+    reapChildren();
     std::fprintf(stderr, "host: opening %s\n", url.c_str());
-    if (!spawnDetached("xdg-open", url.c_str())) stage::logError("url", "xdg-open could not be started");
+    pid_t pid = spawnProgram("xdg-open", url.c_str());
+    if (pid < 0) {
+        stage::logError("url", "xdg-open could not be started");
+        return;
+    }
+    m_children.push_back(pid);
 }
 
 }  // namespace desktop

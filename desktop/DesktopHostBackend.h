@@ -1,4 +1,8 @@
 #pragma once
+#include <sys/types.h>
+
+#include <vector>
+
 #include "engine/host/HostBackend.h"
 
 namespace desktop {
@@ -12,10 +16,16 @@ public:
     bool callStaticVoidMethod(const std::string& className, const std::string& methodName,
                               const std::string& signature, const std::string* argument) override;
     void openURL(const std::string& url) override;
+    ~DesktopHostBackend() override;
+
+private:
+    // Browsers started earlier that have ended are reaped here, so none lingers as a zombie.
+    void reapChildren();
+    std::vector<pid_t> m_children;
 };
 
-// Starts `program` with the arguments, without a shell and without waiting.
-// False when it could not be started.
-bool spawnDetached(const char* program, const char* argument);
+// Starts `program` with one argument, without a shell and without waiting:
+// its process id, or −1 when it could not be started.
+pid_t spawnProgram(const char* program, const char* argument);
 
 }  // namespace desktop
