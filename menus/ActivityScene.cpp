@@ -1,5 +1,7 @@
 #include "menus/ActivityScene.h"
 
+#include <set>
+
 #include "app/Globals.h"
 #include "app/GoogleAnalytics.h"
 #include "app/demoClass.h"
@@ -182,9 +184,20 @@ void ActivityScene::Random_Animation() {
     if (current && current->getNext()) return;
     std::optional<size_t> pick = randomIndex(idleAnimations.size());
     if (!pick) return;
-    character->addAnimation(1, idleAnimations[*pick], false);
-    character->addAnimation(1, "Idle", false);
-    character->addAnimation(1, "Idle_EB", false);
+    queueAnimations(character, {idleAnimations[*pick], "Idle", "Idle_EB"});
+}
+
+bool queueAnimations(stage::SkeletonAnimation* skeleton, const std::vector<std::string>& names) {
+    if (!skeleton) return false;
+    for (const std::string& name : names) {
+        if (skeleton->findAnimation(name)) continue;
+        static std::set<std::string> told;
+        const std::string what = skeleton->getJsonFile() + " has no animation \"" + name + "\"";
+        if (told.insert(what).second) stage::logError("skeleton", what + ": nothing queued");
+        return false;
+    }
+    for (const std::string& name : names) skeleton->addAnimation(1, name, false);
+    return true;
 }
 
 // --- completion ---------------------------------------------------------------------

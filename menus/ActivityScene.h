@@ -137,6 +137,11 @@ void StopSFX();
 // TagAnimation / PreviousExpression. Silent where no such file exists.
 void ExpressionVoice(stage::SkeletonAnimation* character, const std::string& prefix, stage::Node* timerNode);
 
+// Queues `names` on track 1 of `skeleton`, without looping, in this order,
+// when it has every one of them; otherwise queues nothing (and says so once
+// per skeleton file and name), so an idle loop run every frame stays quiet.
+bool queueAnimations(stage::SkeletonAnimation* skeleton, const std::vector<std::string>& names);
+
 // Tag of the appreciation popup among a finished scene's children, and its z.
 inline constexpr int kAppreciationPopupTag = 5689;
 inline constexpr int kAppreciationPopupZ = 10000;

@@ -144,10 +144,8 @@ void AppreciationPopup::RandomAnimation() {
     stage::TrackEntry* current = character->getCurrent(1);
     if (!current || !current->getNext()) {
         if (std::optional<size_t> pick = randomIndex(idleAnimations.size())) {
-            character->addAnimation(1, idleAnimations[*pick], false);
-            character->addAnimation(1, "Hi_Fi_Step_2", false);
-            character->addAnimation(1, "Hi_Fi_Step_2_EB", false);
-            character->addAnimation(1, "Hi_Fi_Step_2", false);
+            queueAnimations(character,
+                            {idleAnimations[*pick], "Hi_Fi_Step_2", "Hi_Fi_Step_2_EB", "Hi_Fi_Step_2"});
         }
     }
     ExpressionVoice(character, "Dressup_", timerNode);

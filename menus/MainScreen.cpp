@@ -62,10 +62,7 @@ void queueIdle(stage::SkeletonAnimation* skeleton, const std::vector<std::string
     if (current && current->getNext()) return;
     std::optional<size_t> pick = randomIndex(idle.size());
     if (!pick) return;
-    skeleton->addAnimation(1, idle[*pick], false);
-    skeleton->addAnimation(1, idle[0], false);
-    skeleton->addAnimation(1, idle[1], false);
-    skeleton->addAnimation(1, idle[0], false);
+    queueAnimations(skeleton, {idle[*pick], idle[0], idle[1], idle[0]});
 }
 
 }  // namespace

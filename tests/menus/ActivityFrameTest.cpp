@@ -257,6 +257,19 @@ TEST_F(ActivityFrame, RandomAnimationQueuesAnIdleRunOnlyWhenNothingIsQueued) {
     scene->Random_Animation();  // an empty list queues nothing and does not crash
 }
 
+TEST_F(ActivityFrame, ASkeletonWithoutTheIdleAnimationsGetsNothingQueuedAndOneLogLine) {
+    TestActivity* scene = start();
+    scene->character = makeTestSkeleton({"body"}, {{"Wave", 1}});
+    scene->addChild(scene->character);
+    scene->idleAnimations = {"Wave"};
+    for (int i = 0; i < 100; ++i) scene->Random_Animation();
+    EXPECT_EQ(scene->character->getCurrent(1), nullptr);
+    size_t lines = 0;
+    for (const stage::LogEvent& e : stage::EventLog::instance().events())
+        lines += e.kind == "error" && e.detail.find("\"Idle\"") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+}
+
 TEST_F(ActivityFrame, ExpressionVoiceSpeaksOncePerAnimationRun) {
     provideFile("WM_Wave.mp3");
     TestActivity* scene = start();
