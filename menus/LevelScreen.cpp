@@ -7,6 +7,7 @@
 #include "app/demoClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -198,6 +199,11 @@ void LevelScreen::onTouchesEnded(stage::Touch* touch, stage::Event*) {
         stage::Sprite* tile = tiles[static_cast<size_t>(n - 1)];
         if (!tile->getBoundingBox().containsPoint(p)) continue;
 
+        if (!isActivityRegistered(n)) {
+            // Switching input off for a scene that will never come would leave the screen dead.
+            stage::logError("level screen", "activity " + std::to_string(n) + " has no scene in this build");
+            return;
+        }
         LevelSelection = n;
         demoClass::VEKPromotion_HideMoreButton();
         tile->runAction(pressThen([] { LevelScreen::replacePlayarea(); }));

@@ -139,6 +139,18 @@ TEST_F(LevelScreenTest, ATileStartsItsActivityAndTheScrollSurvivesTheReturn) {
     EXPECT_EQ(ScrollPosition, Vec2(0, 0));
 }
 
+TEST_F(LevelScreenTest, ATileWithoutAnActivityLeavesTheScreenAnswering) {
+    const ActivitySceneFactory nine = activityFactory(9);
+    unregisterActivity(9);
+    LevelScreen* screen = enter();
+    tap(tileCentre(screen, 9));
+    advance(1.5f);
+    EXPECT_EQ(runningName(), "LevelScreen");
+    EXPECT_TRUE(screen->touchListener->isEnabled());
+    EXPECT_TRUE(screen->keyListener->isEnabled());
+    if (nine) registerActivity(9, nine);
+}
+
 TEST_F(LevelScreenTest, ReplacePlayareaStartsOnlyRegisteredActivities) {
     ScopedTestActivity eighteen(18);
     ScopedTestActivity three(3);
