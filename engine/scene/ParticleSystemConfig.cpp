@@ -91,8 +91,11 @@ std::optional<ParticleSystemConfig> ParticleSystemConfig::fromValueMap(const Val
     c.rotatePerSecond = number(map, "rotatePerSecond");
     c.rotatePerSecondVariance = number(map, "rotatePerSecondVariance");
 
-    c.blendSource = static_cast<int>(number(map, "blendFuncSource", 770));
-    c.blendDestination = static_cast<int>(number(map, "blendFuncDestination", 1));
+    // GL enums; asInt keeps a hand-typed number past int from being undefined.
+    const Value& source = valueAt(map, "blendFuncSource");
+    const Value& destination = valueAt(map, "blendFuncDestination");
+    c.blendSource = source.isNull() ? 770 : source.asInt();
+    c.blendDestination = destination.isNull() ? 1 : destination.asInt();
     c.textureFileName = valueAt(map, "textureFileName").asString();
     c.textureImageData = valueAt(map, "textureImageData").asString();
 

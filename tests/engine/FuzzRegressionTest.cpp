@@ -146,3 +146,20 @@ TEST(ValueNumbers, NumbersBeyondIntSaturate) {
 }
 
 }  // namespace
+
+// Blend factors are GL enums; a number typed past int saturates like any other.
+TEST(ParticleConfigNumbers, BlendFactorsPastIntSaturate) {
+    ValueMap map{{"maxParticles", Value(10)},
+                 {"blendFuncSource", Value(-2147483649770LL)},
+                 {"blendFuncDestination", Value(1e20)}};
+    std::optional<ParticleSystemConfig> config = ParticleSystemConfig::fromValueMap(map);
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->blendSource, std::numeric_limits<int>::min());
+    EXPECT_EQ(config->blendDestination, std::numeric_limits<int>::max());
+    map.erase("blendFuncSource");
+    map.erase("blendFuncDestination");
+    config = ParticleSystemConfig::fromValueMap(map);
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->blendSource, 770);
+    EXPECT_EQ(config->blendDestination, 1);
+}

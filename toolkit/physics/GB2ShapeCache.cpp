@@ -1,6 +1,7 @@
 #include "toolkit/physics/GB2ShapeCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -29,10 +30,20 @@ float cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
+// Metres; the game's bodies are a few metres across.
+bool isSaneCoordinate(float v) {
+    return std::isfinite(v) && std::fabs(v) < 1e5f;
+}
+
 // Box2D merges points closer than half a linear slop and asserts on a hull of
 // fewer than three points or of no area; such polygons are refused before.
 bool isUsablePolygon(const std::vector<b2Vec2>& points) {
     if (points.size() < 3 || points.size() > b2_maxPolygonVertices) return false;
+    // A typo such as "{7255555555555,110}" gives a point that overflows the
+    // sums below (and Box2D's own), which then pass any area check.
+    if (!std::all_of(points.begin(), points.end(),
+                     [](const b2Vec2& p) { return isSaneCoordinate(p.x) && isSaneCoordinate(p.y); }))
+        return false;
     std::vector<b2Vec2> unique;
     const float weld = 0.25f * b2_linearSlop * b2_linearSlop;
     for (const b2Vec2& p : points) {
@@ -161,6 +172,12 @@ void GB2ShapeCache::addShapesWithFile(const std::string& plist) {
                 shape->m_radius = valueAt(circle, "radius").asFloat() / ratio;
                 stage::Vec2 centre = stage::pointFromString(valueAt(circle, "position").asString());
                 shape->m_p.Set(centre.x / ratio, centre.y / ratio);
+                if (!isSaneCoordinate(shape->m_radius) || !isSaneCoordinate(shape->m_p.x) ||
+                    !isSaneCoordinate(shape->m_p.y)) {
+                    stage::logError("shape file",
+                                    plist + ": body " + name + " has a circle Box2D cannot take; skipped");
+                    continue;
+                }
                 append(common, std::move(shape), callbackData);
             }
         }
