@@ -8,6 +8,7 @@
 #include "app/Globals.h"
 #include "engine/runtime/Director.h"
 #include "menus/ActivityRegistry.h"
+#include "menus/GameStart.h"
 #endif
 
 namespace desktop {
@@ -16,15 +17,10 @@ namespace desktop {
 
 GameEntry gameEntry() {
     GameEntry entry;
-    // The menus give the first scene (the splash); until they do, the launch
-    // runs for real and shows the program's smoke scene.
-    bool smokeFirst = !firstSceneFactory;
-    entry.title =
-        smokeFirst ? "Nuvelorima (smoke scene: the game's first scene is not linked in yet)" : "Nuvelorima";
-    entry.start = [smokeFirst] {
-        if (smokeFirst) firstSceneFactory = createSmokeScene;
-        return nuvelorimaStartGame();
-    };
+    // The menus give the launch its first scene, the splash.
+    installMenus();
+    entry.title = "Nuvelorima";
+    entry.start = [] { return nuvelorimaStartGame(); };
     // As a tile of the level screen does, without its bounce and wipe.
     entry.openActivity = [](int number) -> std::string {
         ActivitySceneFactory factory = activityFactory(number);
