@@ -1,0 +1,107 @@
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/BenchRuntime.h"
+#include "bench/Benchmarks.h"
+#include "bench/SpriteField.h"
+#include "desktop/OffscreenCanvas.h"
+#include "desktop/SdlRenderer.h"
+#include "engine/runtime/Director.h"
+
+namespace bench {
+
+namespace {
+
+constexpr int kWidth = 768, kHeight = 1024;
+
+enum class Backend { OpenGl, Software };
+// What one iteration does after drawing the frame: read back one pixel (enough
+// to wait for the GPU or rasteriser to finish), or the whole frame as a
+// screenshot does.
+enum class Readback { OnePixel, WholeFrame };
+
+void renderFrame(benchmark::State& state, Backend backend, Readback readback) {
+    SpriteFieldCounts counts;
+    showScene(createSpriteField(&counts));
+    runFor(0.5f);
+    const stage::DrawList list = stage::Director::getInstance()->getDrawList();
+
+    std::string why;
+    std::unique_ptr<desktop::OffscreenCanvas> canvas =
+        desktop::OffscreenCanvas::create(kWidth, kHeight, backend == Backend::Software, &why);
+    if (!canvas) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    if (backend == Backend::OpenGl && canvas->how().rfind("software", 0) == 0) {
+        why = "no off-screen OpenGL: " + canvas->how();
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    desktop::SdlRenderer renderer(canvas->renderer());
+    SDL_Renderer* sdl = canvas->renderer();
+    // Textures are uploaded on the first frame; a running game has them already.
+    if (desktop::renderToPixels(renderer, list, kWidth, kHeight, &why).empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+
+    if (readback == Readback::WholeFrame) {
+        for (auto _ : state) {
+            std::vector<uint8_t> pixels = desktop::renderToPixels(renderer, list, kWidth, kHeight, &why);
+            if (pixels.empty()) {
+                state.SkipWithError(why.c_str());
+                break;
+            }
+            benchmark::DoNotOptimize(pixels.data());
+        }
+    } else {
+        SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+        SDL_Texture* target =
+            SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+        if (!target || SDL_SetRenderTarget(sdl, target) != 0) {
+            why = std::string("no render target: ") + SDL_GetError();
+            state.SkipWithError(why.c_str());
+            if (target) SDL_DestroyTexture(target);
+            return;
+        }
+        const SDL_Rect one{kWidth / 2, kHeight / 2, 1, 1};
+        uint32_t pixel = 0;
+        for (auto _ : state) {
+            renderer.render(list);
+            SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+            benchmark::DoNotOptimize(pixel);
+        }
+        SDL_SetRenderTarget(sdl, previous);
+        SDL_DestroyTexture(target);
+    }
+    state.counters["quads"] = double(list.size());
+    state.counters["calls"] = renderer.lastFrame().calls;
+    state.counters["uploads"] = renderer.lastFrame().uploads;
+    state.SetLabel(canvas->how() + ", " + renderer.name());
+}
+
+}  // namespace
+
+void registerRenderBenchmarks() {
+    struct Case {
+        const char* name;
+        Backend backend;
+        Readback readback;
+    };
+    static const Case kCases[] = {
+        {"Render/SpriteField/opengl", Backend::OpenGl, Readback::OnePixel},
+        {"Render/SpriteField/opengl+readback", Backend::OpenGl, Readback::WholeFrame},
+        {"Render/SpriteField/software", Backend::Software, Readback::OnePixel},
+        {"Render/SpriteField/software+readback", Backend::Software, Readback::WholeFrame},
+    };
+    for (const Case& c : kCases)
+        benchmark::RegisterBenchmark(c.name, renderFrame, c.backend, c.readback)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+}
+
+}  // namespace bench
