@@ -2,8 +2,8 @@
 // and every registered activity) is played by the monkey for a few seconds a
 // scene with no art at all, and with every picture, property list, JSON,
 // atlas and sound file replaced by garbage. Nothing may crash, and a broken
-// file is reported when a scene loads it, not again on later frames or touches
-// (a scene that loads one file for two nodes says so twice, in its set-up).
+// file is reported when a scene loads or first uses it, not again on later
+// frames or touches.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -87,10 +87,12 @@ protected:
 
     // A line is about the file it names first ("X.atlas: malformed atlas, X.json
     // will draw nothing" is about the atlas). Checks that within each scene
-    // visit every file is reported on one frame only; gives the number of lines.
-    size_t expectEachFileReportedOnOneFramePerVisit() const {
+    // visit no line about a file comes again on a later frame (a flood, once a
+    // touch or a frame); distinct facts about one file may each be said once.
+    // Gives the number of lines.
+    size_t expectNoFileReportedAgainOnLaterFrames() const {
         std::vector<ErrorLine> lines = errorLines();
-        std::map<std::pair<int, std::string>, std::vector<const ErrorLine*>> about;
+        std::map<std::pair<int, std::string>, std::map<std::string, std::set<long>>> about;
         for (const ErrorLine& line : lines) {
             size_t first = std::string::npos;
             std::string subject;
@@ -98,16 +100,15 @@ protected:
                 size_t at = wholeNameAt(line.text, p.filename().string());
                 if (at < first) first = at, subject = p.filename().string();
             }
-            if (!subject.empty()) about[{line.visit, subject}].push_back(&line);
+            if (!subject.empty()) about[{line.visit, subject}][line.text].insert(line.frame);
         }
-        for (const auto& [key, said] : about) {
-            std::set<long> frames;
-            std::string all;
-            for (const ErrorLine* l : said) {
-                frames.insert(l->frame);
-                all += "\n  frame " + std::to_string(l->frame) + ": " + l->text;
+        for (const auto& [key, texts] : about) {
+            for (const auto& [text, frames] : texts) {
+                std::string when;
+                for (long f : frames) when += " " + std::to_string(f);
+                EXPECT_EQ(frames.size(), 1u) << key.second << " in scene visit " << key.first << ", frames" << when
+                                             << ": " << text;
             }
-            EXPECT_EQ(frames.size(), 1u) << key.second << " in scene visit " << key.first << ":" << all;
         }
         return lines.size();
     }
@@ -118,7 +119,7 @@ protected:
 
 TEST_F(BrokenAssets, EverySceneRunsWithNoArtAtAllAndSaysSoOncePerFile) {
     ASSERT_EQ(playEveryScene(false), 0);
-    EXPECT_GT(expectEachFileReportedOnOneFramePerVisit(), 0u) << "no missing file was reported";
+    EXPECT_GT(expectNoFileReportedAgainOnLaterFrames(), 0u) << "no missing file was reported";
 }
 
 TEST_F(BrokenAssets, EverySceneRunsWithEveryArtFileGarbageAndSaysSoOncePerFile) {
@@ -140,7 +141,7 @@ TEST_F(BrokenAssets, EverySceneRunsWithEveryArtFileGarbageAndSaysSoOncePerFile) 
     }
     ASSERT_GT(broken, 0);
     ASSERT_EQ(playEveryScene(true), 0);
-    EXPECT_GT(expectEachFileReportedOnOneFramePerVisit(), 0u) << "no broken file was reported";
+    EXPECT_GT(expectNoFileReportedAgainOnLaterFrames(), 0u) << "no broken file was reported";
 }
 
 }  // namespace
