@@ -1,16 +1,28 @@
 #pragma once
+#include <functional>
+#include <string>
+
+namespace stage {
+class Scene;
+}
 
 namespace bench {
 
+using SceneMaker = std::function<stage::Scene*()>;
+
 // Each adds its benchmarks to Google Benchmark's list, in the order they run.
-// The engine frame and draw list of the sprite field.
+// The engine frame and draw list of the sprite field (SpriteField.h).
 void registerEngineBenchmarks();
 // One 768 × 1024 frame of the sprite field through the program's off-screen
 // renderers: SDL's OpenGL renderer on the offscreen (EGL) driver, and SDL's
 // software renderer.
 void registerRenderBenchmarks();
+// The same for another scene ("Render/<sceneName>/..."); `withReadback` adds the
+// screenshot variants (the whole frame read back).
+void addRenderBenchmarks(const std::string& sceneName, const SceneMaker& make, bool withReadback);
 // Creation and frame cost of the main screen, the level screen and every
-// registered activity (needs the game linked in and launched).
+// registered activity (needs the game linked in and launched), and the render
+// of the main screen.
 void registerSceneBenchmarks();
 
 }  // namespace bench

@@ -23,10 +23,15 @@ enum class Backend { OpenGl, Software };
 // screenshot does.
 enum class Readback { OnePixel, WholeFrame };
 
-void renderFrame(benchmark::State& state, Backend backend, Readback readback) {
-    SpriteFieldCounts counts;
-    showScene(createSpriteField(&counts));
-    runFor(0.5f);
+void renderFrame(benchmark::State& state, const SceneMaker& make, Backend backend, Readback readback) {
+    stage::Scene* scene = make();
+    if (!scene) {
+        state.SkipWithError("the factory made no scene");
+        return;
+    }
+    showScene(scene);
+    // Past a menu's entrance; the frame drawn is the one the scene rests on.
+    runFor(2);
     const stage::DrawList list = stage::Director::getInstance()->getDrawList();
 
     std::string why;
@@ -86,22 +91,31 @@ void renderFrame(benchmark::State& state, Backend backend, Readback readback) {
 
 }  // namespace
 
-void registerRenderBenchmarks() {
+void addRenderBenchmarks(const std::string& sceneName, const SceneMaker& make, bool withReadback) {
     struct Case {
         const char* name;
         Backend backend;
         Readback readback;
     };
     static const Case kCases[] = {
-        {"Render/SpriteField/opengl", Backend::OpenGl, Readback::OnePixel},
-        {"Render/SpriteField/opengl+readback", Backend::OpenGl, Readback::WholeFrame},
-        {"Render/SpriteField/software", Backend::Software, Readback::OnePixel},
-        {"Render/SpriteField/software+readback", Backend::Software, Readback::WholeFrame},
+        {"opengl", Backend::OpenGl, Readback::OnePixel},
+        {"opengl+readback", Backend::OpenGl, Readback::WholeFrame},
+        {"software", Backend::Software, Readback::OnePixel},
+        {"software+readback", Backend::Software, Readback::WholeFrame},
     };
-    for (const Case& c : kCases)
-        benchmark::RegisterBenchmark(c.name, renderFrame, c.backend, c.readback)
+    for (const Case& c : kCases) {
+        if (c.readback == Readback::WholeFrame && !withReadback) continue;
+        // Real time: llvmpipe rasterises on threads of its own.
+        benchmark::RegisterBenchmark(("Render/" + sceneName + "/" + c.name).c_str(), renderFrame, make,
+                                     c.backend, c.readback)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+    }
+}
+
+void registerRenderBenchmarks() {
+    addRenderBenchmarks(
+        "SpriteField", [] { return createSpriteField(); }, true);
 }
 
 }  // namespace bench

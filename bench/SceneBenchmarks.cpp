@@ -88,6 +88,7 @@ void add(const std::string& name, const GameScene& g) {
 }  // namespace
 
 void registerSceneBenchmarks() {
+    addRenderBenchmarks("MainScreen", &MainScreen::createScene, false);
     add("MainScreen", {&MainScreen::createScene, 0});
     add("LevelScreen", {&LevelScreen::createScene, 0});
     for (int n = 1; n <= 43; ++n) {
