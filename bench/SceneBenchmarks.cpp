@@ -9,6 +9,7 @@
 #include "bench/Benchmarks.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/EventLog.h"
+#include "engine/io/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -38,13 +39,22 @@ stage::Scene* makeScene(const GameScene& g) {
     return g.make();
 }
 
+enum class Textures { Cached, Cold };
+
 // A scene switch as the player waits for it: the factory, then the frame that
 // tears the old scene down and enters the new one (first update and draw list
-// included). `factory_ms` is the factory's share.
-void sceneCreate(benchmark::State& state, GameScene g) {
+// included). `factory_ms` is the factory's share. With cold textures the
+// texture cache is emptied first, so every image's header is read again, as
+// on the first visit (pixels are decoded later, by the renderer).
+void sceneCreate(benchmark::State& state, GameScene g, Textures textures) {
     stage::EventLog::instance().clear();
     double factoryMs = 0;
     for (auto _ : state) {
+        if (textures == Textures::Cold) {
+            state.PauseTiming();
+            stage::TextureCache::instance().removeAll();
+            state.ResumeTiming();
+        }
         Clock::time_point start = Clock::now();
         stage::Scene* scene = makeScene(g);
         factoryMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -79,7 +89,10 @@ void sceneFrame(benchmark::State& state, GameScene g) {
 }
 
 void add(const std::string& name, const GameScene& g) {
-    benchmark::RegisterBenchmark(("Scene/" + name + "/create").c_str(), sceneCreate, g)
+    benchmark::RegisterBenchmark(("Scene/" + name + "/create").c_str(), sceneCreate, g, Textures::Cached)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Scene/" + name + "/createColdTextures").c_str(), sceneCreate, g,
+                                 Textures::Cold)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Scene/" + name + "/frame").c_str(), sceneFrame, g)
         ->Unit(benchmark::kMicrosecond);
