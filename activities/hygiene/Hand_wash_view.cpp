@@ -132,8 +132,10 @@ void Hand_wash_view::Create_PlayArea() {
     toolPanel->setScale(1.1f * designScaleX(), 1.03f * designScaleY());
 
     createCharacter();
-    createBasin();
+    // The hands come before the basin: its front, the taps and their running
+    // water are drawn over the hands held in it.
     createHands();
+    createBasin();
 
     hintA = HintAnimation::create();
     addChild(hintA, 99);

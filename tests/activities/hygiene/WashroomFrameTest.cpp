@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "activities/hygiene/Hand_wash_view.h"
 #include "activities/hygiene/Hand_wash_view_handwash.h"
 #include "activities/hygiene/Hand_wash_view_teeth.h"
@@ -196,4 +198,20 @@ TEST_F(WashroomFrame, TheCharacterStartsWithTheWashroomsSlotsHidden) {
     for (const char* slot : {"Up_Hair", "Bck_Hair", "hair/Hair_01"})
         EXPECT_EQ(v->character->findSlot(slot)->getAlpha(), 1.0f) << slot;
     EXPECT_EQ(v->character->findSlot("Hair2")->getAlpha(), 0.0f);
+}
+
+// The child's hands are held in the basin: its front, the taps and the water
+// running from them are drawn over the hands, whatever the activity moves.
+TEST_F(WashroomFrame, TheBasinFrontTheTapsAndTheirWaterAreDrawnOverTheHands) {
+    Hand_wash_view* v = open(1);
+    auto* handwash = rules<Hand_wash_view_handwash>();
+    ASSERT_NE(handwash, nullptr);
+    const std::vector<Node*>& drawn = v->getChildren();
+    auto place = [&drawn](Node* node) { return std::find(drawn.begin(), drawn.end(), node) - drawn.begin(); };
+    for (Node* hand : {static_cast<Node*>(v->leftHand), static_cast<Node*>(v->rightHand)}) {
+        for (Node* over :
+             {static_cast<Node*>(v->basinFront), static_cast<Node*>(v->tap), static_cast<Node*>(v->tapWater),
+              static_cast<Node*>(handwash->secondTap), static_cast<Node*>(handwash->secondTapWater)})
+            EXPECT_LT(place(hand), place(over));
+    }
 }
