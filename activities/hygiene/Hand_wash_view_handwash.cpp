@@ -295,6 +295,8 @@ void Hand_wash_view_handwash::towelCallBack() {
 }
 
 void Hand_wash_view_handwash::toggleTap() {
+    // The tap silences the last rub or wipe along with its own water.
+    StopSFX();
     view.stopTapSound();
     if (view.tap->getOpacity() != 254) {
         view.startTapSound();

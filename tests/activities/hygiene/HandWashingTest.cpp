@@ -154,6 +154,15 @@ TEST_F(HandWashing, ClosingTheTapStopsItsWaterEvenAfterTheSoapWasRubbed) {
     EXPECT_FALSE(AudioEngine::instance().isEffectPlaying(water));
 }
 
+TEST_F(HandWashing, TouchingTheTapSilencesTheSoapStillRubbing) {
+    soap(rightHandSoap(), 3);
+    ASSERT_EQ(countPlayed("soap rub.mp3"), 1u);
+    ASSERT_FALSE(stoppedAfterPlay("soap rub.mp3"));
+    tapAt(centreOf(v->tap));
+    EXPECT_TRUE(stoppedAfterPlay("soap rub.mp3"));
+    EXPECT_EQ(v->tap->getOpacity(), 254);
+}
+
 TEST_F(HandWashing, TheRinseLocksAllInputForFourSecondsThenUnlocksTheTowel) {
     soapBothHands();
     tapAt(centreOf(v->tap));
