@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "engine/skeleton/SkeletonAtlas.h"
 #include "engine/skeleton/SkeletonJson.h"
 #include "tests/tools/AssetFiles.h"
+#include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/ManifestReader.h"
 
 namespace fs = std::filesystem;
@@ -166,6 +168,7 @@ TEST(PlaceholderSet, PicturesAreTheSizesPlayDependsOn) {
         {"Eating_Used_1_1.png", 30, 200, 30, 150},
         {"Toyview_Water_Droplet.png", 4, 30, 4, 40},
         {"Complete_PopupBg.png", 768, 768, 1024, 1024},
+        {"Appreciation_Bg_Ipad2.png", 768, 768, 1280, 1400},  // squashed to 0.8, it still fills 1024
     };
     for (const auto& b : bounds) {
         const auto* img = findImage(b.name);
@@ -312,4 +315,39 @@ TEST(PlaceholderSet, EveryAssetNameInTheGameSourcesIsMade) {
     std::string list;
     for (const auto& m : missing) list += "\n  " + m;
     EXPECT_TRUE(missing.empty()) << "asset names in the game that no manifest makes:" << list;
+}
+
+TEST(PlaceholderSet, HighFiveHandCoversThePopupsHighFiveSquareWhileItWaits) {
+    const auto* s = findSkeleton("HI_FI");
+    ASSERT_NE(s, nullptr);
+    ASSERT_FALSE(s->slots.empty());
+    // The hand is drawn last, so nothing of the figure covers it.
+    const assetgen::SlotSpec& hand = s->slots.back();
+    ASSERT_EQ(hand.name, "hand");
+    // The popup places the skeleton at (166, -430), mirrored at 1.3 times; its touch
+    // square has the origin (292, 218) and the size 150 x 150.
+    auto popupX = [](double x) { return 166 - 1.3 * x; };
+    auto popupY = [](double y) { return -430 + 1.3 * y; };
+    const float x0 = static_cast<float>(popupX(hand.rect[2])), x1 = static_cast<float>(popupX(hand.rect[0]));
+    const float y0 = static_cast<float>(popupY(hand.rect[1])), y1 = static_cast<float>(popupY(hand.rect[3]));
+    for (auto [px, py] :
+         std::vector<std::pair<float, float>>{{292, 218}, {442, 218}, {292, 368}, {442, 368}, {367, 293}}) {
+        EXPECT_LT(assetgen::shapeDistance(hand.look.shape, x0, y0, x1, y1, px, py), 0)
+            << "the drawn hand misses (" << px << ", " << py << ")";
+    }
+    // While it waits for the high-five, nothing moves the bones that carry the hand.
+    std::set<std::string> carriers;
+    for (std::string bone = hand.bone; !bone.empty();) {
+        carriers.insert(bone);
+        auto it =
+            std::find_if(s->bones.begin(), s->bones.end(), [&](const auto& b) { return b.name == bone; });
+        bone = it == s->bones.end() ? std::string() : it->parent;
+    }
+    const auto json = nlohmann::json::parse(readAll(kGenerated / "HI_FI.json"));
+    for (const char* waiting : {"Hi_Fi_Step_2", "Hi_Fi_Step_2_EB"}) {
+        const auto& bones = json.at("animations").at(waiting).value("bones", nlohmann::json::object());
+        for (const auto& [bone, timelines] : bones.items())
+            EXPECT_FALSE(carriers.count(bone))
+                << waiting << " moves \"" << bone << "\", which carries the hand";
+    }
 }
