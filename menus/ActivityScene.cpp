@@ -178,13 +178,13 @@ void ActivityScene::Tap_Sound() {
 
 // --- the character ------------------------------------------------------------------
 
-void ActivityScene::Random_Animation() {
+void ActivityScene::Random_Animation(const std::string& then, const std::string& last) {
     if (!character) return;
     stage::TrackEntry* current = character->getCurrent(1);
     if (current && current->getNext()) return;
     std::optional<size_t> pick = randomIndex(idleAnimations.size());
     if (!pick) return;
-    queueAnimations(character, {idleAnimations[*pick], "Idle", "Idle_EB"});
+    queueAnimations(character, {idleAnimations[*pick], then, last});
 }
 
 bool queueAnimations(stage::SkeletonAnimation* skeleton, const std::vector<std::string>& names) {

@@ -83,7 +83,9 @@ public:
 
     // Idle animation on track 1 of `character` from `idleAnimations`: the
     // chosen one, then "Idle", then "Idle_EB" (nothing while one is queued).
-    void Random_Animation();
+    void Random_Animation() { Random_Animation("Idle", "Idle_EB"); }
+    // The same with other follow-ups (a lying character: "Sleep_Idle", "Sleep_Idle_EB").
+    void Random_Animation(const std::string& then, const std::string& last);
     void RandomAnimation() { Random_Animation(); }
 
     // --- completion ---

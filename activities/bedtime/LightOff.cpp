@@ -55,19 +55,10 @@ void LightOff::Create_PlayArea() {
     addChild(sleepParticles, 0);
     sleepParticles->stopSystem();
 
-    schedule([this](float) { Random_Animation(); }, "Random_Animation");
+    // Lying in bed, she follows each idle animation with the sleepy ones.
+    schedule([this](float) { Random_Animation("Sleep_Idle", "Sleep_Idle_EB"); }, "Random_Animation");
     // No touch for the first 5.8 s.
     Touch_Method(5.8f);
-}
-
-void LightOff::Random_Animation() {
-    TrackEntry* current = girl->getCurrent(1);
-    if (current && current->getNext()) return;
-    std::optional<size_t> pick = randomIndex(idleAnimations.size());
-    if (!pick) return;
-    girl->addAnimation(1, idleAnimations[*pick], false);
-    girl->addAnimation(1, "Sleep_Idle", false);
-    girl->addAnimation(1, "Sleep_Idle_EB", false);
 }
 
 // --- spoken lines -------------------------------------------------------------------

@@ -21,10 +21,6 @@ public:
     bool activityTouchBegan(stage::Touch* touch, stage::Event* event) override;
     void update(float dt) override;
 
-    // Idle animation of the sleepy girl: the chosen one, then "Sleep_Idle"
-    // and "Sleep_Idle_EB" (nothing while one is queued).
-    void Random_Animation();
-
     BedroomSet room;
     HintAnimation* hint = nullptr;
     stage::Sprite* nightDimmer = nullptr;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "activities/bedtime/LightOff.h"
 #include "app/Globals.h"
 #include "engine/runtime/EventListenerKeyboard.h"
@@ -37,6 +41,19 @@ TEST_F(LightOffTest, BuildsTheDarkRoomWithTheLampOnAndTheGirlSleepy) {
     advance(0.5f);
     EXPECT_NEAR(firstPlayed("Turn off the lamp.mp3"), 6.0f, 0.05f);
     EXPECT_GT(scene->hint->getHand()->getScale(), 0);  // and blinks on the lamp from 5.8 s
+}
+
+TEST_F(LightOffTest, TheLyingGirlFollowsEachIdleAnimationWithTheSleepyOnes) {
+    runFrames(2);
+    std::vector<std::string> queued;
+    for (stage::TrackEntry* e = scene->girl->getCurrent(1); e; e = e->getNext())
+        queued.push_back(e->getAnimationName());
+    ASSERT_EQ(queued.size(), 4u);
+    EXPECT_EQ(queued[0], "Sleep_Idle_EB");
+    EXPECT_NE(std::find(scene->idleAnimations.begin(), scene->idleAnimations.end(), queued[1]),
+              scene->idleAnimations.end());
+    EXPECT_EQ(queued[2], "Sleep_Idle");
+    EXPECT_EQ(queued[3], "Sleep_Idle_EB");
 }
 
 TEST_F(LightOffTest, TouchesInTheFirstFivePointEightSecondsAreNotDelivered) {
