@@ -1,4 +1,6 @@
 #pragma once
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -22,8 +24,11 @@ protected:
         stage::AudioEngine::resetForTests();
         stage::Host::resetForTests();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // The process id keeps test runs of other build trees, running at the
+        // same time, out of this folder.
         m_storeDir = std::filesystem::temp_directory_path() /
-                     ("nuvelorima_test_" + std::string(info->test_suite_name()) + "_" + info->name());
+                     ("nuvelorima_test_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                      std::to_string(::getpid()));
         std::filesystem::remove_all(m_storeDir);
         std::filesystem::create_directories(m_storeDir);
         stage::UserDefault::setStorePath((m_storeDir / "store.sqlite").string());
