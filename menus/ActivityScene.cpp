@@ -20,16 +20,13 @@
 #include "menus/AppreciationScreen.h"
 #include "menus/ExitPopUp.h"
 #include "menus/LevelScreen.h"
+#include "menus/ScreenListeners.h"
 #include "toolkit/DesignScale.h"
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/SceneHelpers.h"
 #include "toolkit/actions/ZorderLocal.h"
 
 namespace {
-
-stage::EventDispatcher* dispatcher() {
-    return stage::Director::getInstance()->getEventDispatcher();
-}
 
 stage::AudioEngine& audio() {
     return stage::AudioEngine::instance();
@@ -52,18 +49,10 @@ bool ActivityScene::initActivity(const ActivitySetup& setup) {
     demoClass::VEKPromotion_ShowHomeScreenPopup(false);
     demoClass::VEKPromotion_HideMoreButton();
 
-    keyListener = stage::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](stage::KeyCode k, stage::Event* e) { onKeyReleased(k, e); };
-    dispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
-    keyListener->setEnabled(false);
+    keyListener = addKeyListener(this);
     scheduleOnce([this](float) { EnableKeyBack(); }, "EnableKeyBack", 1.0f);
 
-    touchListener = stage::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](stage::Touch* t, stage::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](stage::Touch* t, stage::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](stage::Touch* t, stage::Event* e) { onTouchesEnded(t, e); };
-    dispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = addTouchListener(this);
 
     particleLayer = ParticleSetup::create();
     if (particleLayer) addChild(particleLayer, 100);

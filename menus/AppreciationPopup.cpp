@@ -18,6 +18,7 @@
 #include "menus/ActivityScene.h"
 #include "menus/AppreciationScreen.h"
 #include "menus/LevelScreen.h"
+#include "menus/ScreenListeners.h"
 #include "toolkit/DesignScale.h"
 #include "toolkit/HintAnimation.h"
 #include "toolkit/SceneHelpers.h"
@@ -117,18 +118,10 @@ bool AppreciationPopup::init() {
     idleAnimations = {"Hi_Fi_Step_2", "Hi_Fi_Step_2_EB"};
     schedule([this](float) { RandomAnimation(); }, "RandomAnimation");
 
-    keyListener = stage::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](stage::KeyCode k, stage::Event* e) { onKeyReleased(k, e); };
-    dispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
-    keyListener->setEnabled(false);
+    keyListener = addKeyListener(this);
     scheduleOnce([this](float) { EnabledKeyBack(); }, "EnabledKeyBack", 1.0f);
 
-    touchListener = stage::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](stage::Touch* t, stage::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](stage::Touch* t, stage::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](stage::Touch* t, stage::Event* e) { onTouchesEnded(t, e); };
-    dispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = addTouchListener(this);
     // An activity's level button may have left the dispatcher off.
     dispatcher()->setEnabled(true);
     scheduleUpdate();

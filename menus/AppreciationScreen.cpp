@@ -20,6 +20,7 @@
 #include "menus/ActivityScene.h"
 #include "menus/AppreciationPopup.h"
 #include "menus/ExitPopUp.h"
+#include "menus/ScreenListeners.h"
 #include "toolkit/DesignScale.h"
 
 namespace {
@@ -155,18 +156,10 @@ bool AppreciationScreen::init() {
         }
     }
 
-    keyListener = stage::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](stage::KeyCode k, stage::Event* e) { onKeyReleased(k, e); };
-    dispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
-    keyListener->setEnabled(false);
+    keyListener = addKeyListener(this);
     scheduleOnce([this](float) { EnableKeyBack(); }, "EnableKeyBack", 1.0f);
 
-    touchListener = stage::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](stage::Touch* t, stage::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](stage::Touch* t, stage::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](stage::Touch* t, stage::Event* e) { onTouchesEnded(t, e); };
-    dispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = addTouchListener(this);
     dispatcher()->setEnabled(true);
     scheduleUpdate();
     if (isIphone5) setScaleY(0.8f);

@@ -13,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "menus/LevelScreen.h"
 #include "menus/MoreAppBTNCommon.h"
+#include "menus/ScreenListeners.h"
 #include "toolkit/DesignScale.h"
 #include "toolkit/SceneHelpers.h"
 
@@ -89,10 +90,7 @@ bool ExitPopUp::init() {
     question->setAlignment(stage::TextHAlignment::Center, stage::TextVAlignment::Center);
     raise(question);
 
-    keyListener = stage::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](stage::KeyCode k, stage::Event* e) { onKeyReleased(k, e); };
-    dispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
-    keyListener->setEnabled(false);
+    keyListener = addKeyListener(this);
     scheduleOnce([this](float) { EnableKeyBack(); }, "EnableKeyBack", 1.0f);
 
     touchListener = stage::EventListenerTouchOneByOne::create();

@@ -21,6 +21,7 @@
 #include "menus/AppreciationScreen.h"
 #include "menus/MainScreen.h"
 #include "menus/MoreAppBTNCommon.h"
+#include "menus/ScreenListeners.h"
 #include "toolkit/DesignScale.h"
 #include "toolkit/SceneHelpers.h"
 
@@ -111,18 +112,10 @@ bool LevelScreen::init() {
                                      tilePositions[static_cast<size_t>(n - 1)]));
     }
 
-    keyListener = stage::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](stage::KeyCode k, stage::Event* e) { onKeyReleased(k, e); };
-    dispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
-    keyListener->setEnabled(false);
+    keyListener = addKeyListener(this);
     scheduleOnce([this](float) { EnableKeyBack(); }, "EnableKeyBack", 1.0f);
 
-    touchListener = stage::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](stage::Touch* t, stage::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](stage::Touch* t, stage::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](stage::Touch* t, stage::Event* e) { onTouchesEnded(t, e); };
-    dispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = addTouchListener(this);
     scheduleUpdate();
 
     if (isIphone5) {

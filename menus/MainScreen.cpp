@@ -22,6 +22,7 @@
 #include "menus/ActivityScene.h"
 #include "menus/LevelScreen.h"
 #include "menus/MoreAppBTNCommon.h"
+#include "menus/ScreenListeners.h"
 #include "toolkit/DesignScale.h"
 #include "toolkit/SceneHelpers.h"
 
@@ -100,18 +101,10 @@ bool MainScreen::init() {
     createSprites();
     startEntrance();
 
-    keyListener = stage::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](stage::KeyCode k, stage::Event* e) { onKeyReleased(k, e); };
-    dispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
-    keyListener->setEnabled(false);
+    keyListener = addKeyListener(this);
     scheduleOnce([this](float) { EnableKeyBack(); }, "EnableKeyBack", 1.0f);
 
-    touchListener = stage::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](stage::Touch* t, stage::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](stage::Touch* t, stage::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](stage::Touch* t, stage::Event* e) { onTouchesEnded(t, e); };
-    dispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = addTouchListener(this);
     dispatcher()->setEnabled(true);
     scheduleUpdate();
 
