@@ -10,6 +10,7 @@
 #include "engine/skeleton/SkeletonJson.h"
 #include "tests/tools/AssetFiles.h"
 #include "tools/assetgen/Generator.h"
+#include "tools/assetgen/ImageMaker.h"
 #include "tools/assetgen/ManifestReader.h"
 #include "tools/assetgen/SkeletonWriter.h"
 #include "tools/assetgen/SoundMaker.h"
@@ -245,4 +246,27 @@ TEST(SkeletonWriter, ManyHugeSlotsStillFitOnePage) {
         EXPECT_LE(r.x + r.width, files.page.width()) << r.name;
         EXPECT_LE(r.y + r.height, files.page.height()) << r.name;
     }
+}
+
+TEST(ImageMaker, LeftBandColoursTheNameColumnInsideTheOutline) {
+    assetgen::ImageSpec row;
+    row.name = "Row.png";
+    row.width = 200;
+    row.height = 40;
+    row.look.shape = assetgen::Shape::Rect;
+    row.look.fill = {255, 244, 208, 255};
+    row.look.outline = {208, 160, 96, 255};
+    row.look.outlineWidth = 3;
+    row.look.label.clear();
+    row.look.leftBand = assetgen::Rgba{107, 66, 38, 255};
+    row.look.leftBandWidth = 50;
+    assetgen::TextRenderer text;
+    assetgen::Canvas canvas = assetgen::renderImage(row, text);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &canvas.pixels()[(static_cast<size_t>(y) * canvas.width() + x) * 4];
+        return assetgen::Rgba{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(pixel(25, 20), (assetgen::Rgba{107, 66, 38, 255}));     // the name column
+    EXPECT_EQ(pixel(120, 20), (assetgen::Rgba{255, 244, 208, 255}));  // the rest keeps the fill
+    EXPECT_EQ(pixel(1, 20), (assetgen::Rgba{208, 160, 96, 255}));     // the outline stays round the band
 }

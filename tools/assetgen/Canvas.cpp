@@ -96,6 +96,20 @@ void Canvas::fillShapeBelow(Shape shape, float x0, float y0, float x1, float y1,
     }
 }
 
+void Canvas::fillShapeLeftOf(Shape shape, float x0, float y0, float x1, float y1, float cut, float inset,
+                             Rgba c) {
+    if (shape == Shape::None) return;
+    int ix0 = std::max(0, static_cast<int>(x0)),
+        ix1 = std::min(m_width - 1, static_cast<int>(std::ceil(cut)));
+    int iy0 = std::max(0, static_cast<int>(y0)), iy1 = std::min(m_height - 1, static_cast<int>(y1));
+    for (int y = iy0; y <= iy1; ++y) {
+        for (int x = ix0; x <= ix1; ++x) {
+            float d = shapeDistance(shape, x0 + 0.5f, y0 + 0.5f, x1 - 0.5f, y1 - 0.5f, x + 0.5f, y + 0.5f);
+            blend(x, y, c, std::clamp(0.5f - d - inset, 0.0f, 1.0f) * std::clamp(cut - x, 0.0f, 1.0f));
+        }
+    }
+}
+
 void Canvas::drawCanvas(const Canvas& src, float x0, float y0, float x1, float y1) {
     float w = x1 - x0, h = y1 - y0;
     if (w < 1 || h < 1) return;

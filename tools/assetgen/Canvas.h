@@ -25,6 +25,8 @@ public:
                    float outlineWidth);
     // Fills the part of the shape below `level` (0..1 of its height) with colour c.
     void fillShapeBelow(Shape shape, float x0, float y0, float x1, float y1, float level, Rgba c);
+    // Fills the part of the shape left of x = cut, `inset` pixels inside its edge, with colour c.
+    void fillShapeLeftOf(Shape shape, float x0, float y0, float x1, float y1, float cut, float inset, Rgba c);
     // Copies another canvas in, scaled to the box, blending over what is there.
     void drawCanvas(const Canvas& src, float x0, float y0, float x1, float y1);
 

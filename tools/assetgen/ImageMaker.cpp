@@ -24,6 +24,9 @@ void drawContent(Canvas& canvas, const Look& look, Rgba fill, float x0, float y0
     float ow = std::min(static_cast<float>(look.outlineWidth), std::min(w, h) / 8);
     canvas.drawShape(look.shape, x0, y0, x1, y1, fill, look.outline, ow);
     if (look.floor) canvas.drawShape(Shape::Rect, x0, y1 - h * 0.25f, x1, y1, *look.floor, *look.floor, 0);
+    if (look.leftBand)
+        canvas.fillShapeLeftOf(look.shape, x0, y0, x1, y1, x0 + static_cast<float>(look.leftBandWidth), ow,
+                               *look.leftBand);
     // Keep text inside a shape's rounded corners.
     float ix0 = x0 + w * 0.1f, ix1 = x1 - w * 0.1f, iy0 = y0 + h * 0.08f, iy1 = y1 - h * 0.08f;
     Rgba tc, hc;

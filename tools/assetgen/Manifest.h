@@ -32,6 +32,10 @@ struct Look {
     std::optional<std::array<int, 4>> drawRect;
     // A band over the bottom quarter (a floor under a room, a counter top), when given.
     std::optional<Rgba> floor;
+    // A column down the left side, as wide as given (a name column on a table row), in its
+    // own colour inside the shape's outline.
+    std::optional<Rgba> leftBand;
+    int leftBandWidth = 0;
 };
 
 struct ImageSpec {

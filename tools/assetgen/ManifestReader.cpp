@@ -163,6 +163,14 @@ bool getLook(Context& c, const json& o, Look& look) {
         if (!getColor(c, o, "floor", floor)) return false;
         look.floor = floor;
     }
+    if (o.contains("left_band")) {
+        Rgba band;
+        if (!getColor(c, o, "left_band", band)) return false;
+        if (!getInt(c, o, "left_band_width", look.leftBandWidth, true, 1, kMaxImageSide)) return false;
+        look.leftBand = band;
+    } else if (o.contains("left_band_width")) {
+        return c.fail("\"left_band_width\" needs \"left_band\"");
+    }
     if (!getInt(c, o, "outline_width", look.outlineWidth, false, 0, 64)) return false;
     if (!getString(c, o, "label", look.label, false) || !getString(c, o, "emoji", look.emoji, false))
         return false;
@@ -296,7 +304,8 @@ std::string fillLabel(const std::string& label, const Expanded& e) {
 bool readImageLike(Context& c, const json& o, bool frames, std::vector<ImageSpec>& out) {
     if (!checkKeys(c, o,
                    {"name", "range", "values", "range2", "values2", "size", "shape", "fill", "outline",
-                    "outline_width", "label", "emoji", "draw_rect", "floor", "vary", "note"})) {
+                    "outline_width", "label", "emoji", "draw_rect", "floor", "left_band", "left_band_width",
+                    "vary", "note"})) {
         return false;
     }
     ImageSpec base;
