@@ -44,6 +44,13 @@ bool HintAnimation::init() {
 void HintAnimation::prepareHand() {
     m_hand->stopAllActions();
     m_hand->setRotation(0);
+    // A delayed blink cut short during its delay leaves the hand at scale 0, and
+    // nothing else would ever give it a size again: the next hint would run unseen.
+    // It gets the scale that delay would have given it.
+    if (m_hand->getScaleX() == 0 && m_hand->getScaleY() == 0) {
+        m_hand->setScaleX(designScaleX());
+        m_hand->setScaleY(designScaleY());
+    }
 }
 
 void HintAnimation::startBlink() {
@@ -78,6 +85,8 @@ void HintAnimation::OneWayHintAnimation(float delay, float x1, float y1, float x
     const float dx = 50 * designScaleX();
     const Vec2 start(x1 + dx, y1);
     prepareHand();
+    // Shown here too: a glide cut short while its hand was hidden between two
+    // passes would otherwise leave the whole first pass of this one unseen.
     m_hand->setVisible(true);
     m_hand->setPosition(start);
     Sprite* hand = m_hand;

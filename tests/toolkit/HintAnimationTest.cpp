@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Scene.h"
@@ -156,4 +159,49 @@ TEST_F(Hints, HideHintStopsThePulseUntilTheNextRoundHint) {
     hints->HideRoundHint();
     EXPECT_EQ(marker->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(hand->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(Hints, AHandHintAfterADelayedBlinkCutShortInItsDelayIsSeen) {
+    struct Case {
+        const char* what;
+        std::function<void()> show;
+    };
+    const std::vector<Case> cases = {
+        {"blink", [&] { hints->BlinkHint(Vec2(300, 400)); }},
+        {"one-way glide", [&] { hints->OneWayHintAnimation(0, 100, 200, 400, 200, 1, 1); }},
+        {"two-way glide", [&] { hints->TwoWayHintAnimation(0, 100, 200, 400, 200, 1, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hints->BlinkHint(Vec2(10, 20), 2);
+        advance(0.5f);  // the child acts before the hand has appeared
+        c.show();
+        advance(0.6f);
+        EXPECT_FLOAT_EQ(hand->getScaleX(), kSx);
+        EXPECT_FLOAT_EQ(hand->getScaleY(), 1);
+        hints->HideHint();
+    }
+}
+
+TEST_F(Hints, AGlideCutShortWhileItsHandWasHiddenDoesNotHideTheNext) {
+    hints->OneWayHintAnimation(0, 100, 200, 400, 200, 3, 1);
+    advance(1.1f);  // between two passes: hidden, back at the start
+    ASSERT_FALSE(hand->isVisible());
+    hints->OneWayHintAnimation(0, 100, 600, 400, 600, 1, 1);
+    EXPECT_TRUE(hand->isVisible());
+    advance(0.5f);
+    EXPECT_TRUE(hand->isVisible());
+    EXPECT_EQ(hand->getOpacity(), 255);
+}
+
+TEST_F(Hints, ACountOfMinusOneGlidesUntilHidden) {
+    // Dressing scenes pass −1: an unsigned repeat count, so the glide never ends by itself.
+    hints->OneWayHintAnimation(0, 100, 200, 400, 200, -1, 1);
+    advance(60);
+    EXPECT_EQ(hand->getNumberOfRunningActions(), 1u);
+    hints->TwoWayHintAnimation(0, 100, 200, 400, 200, -1, 1);
+    advance(60);
+    EXPECT_EQ(hand->getNumberOfRunningActions(), 1u);
+    hints->HideHint();
+    EXPECT_EQ(hand->getNumberOfRunningActions(), 0u);
 }
