@@ -72,10 +72,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     reloadGameConfig();
     GoogleAnalytics::setTrackerWithTrackingId(gameConfig().analyticsTrackingId);
 
-    BtnScaleY = 0.8f;
-    isIphone5 = true;
-    I5_Width = 120;
-    I5_Height = 120;
+    useLaunchLayout();
 
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);

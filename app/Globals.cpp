@@ -75,3 +75,10 @@ void resetGlobals() {
     MoreAppBtnImgLinks.clear();
     MoreAppExtras.clear();
 }
+
+void useLaunchLayout() {
+    isIphone5 = true;
+    I5_Width = 120;
+    I5_Height = 120;
+    BtnScaleY = 0.8f;
+}

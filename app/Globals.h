@@ -64,3 +64,7 @@ extern std::vector<int> MoreAppExtras;
 // Puts every global back to its initial value (a new process starts this way;
 // tests call it between cases).
 void resetGlobals();
+// The layout switches the launch sets on every device: the tall layout (scene
+// layers squash to 0.8), 120 units near the top edge, buttons of unsquashed
+// layers at 0.8 vertically.
+void useLaunchLayout();

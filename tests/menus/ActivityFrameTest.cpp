@@ -31,13 +31,6 @@ protected:
         TestActivity::nextSetup.screenName = "Nuvelorima : TestActivity";
         TestActivity::nextSetup.background = "LevelScreen_BG_Ipad.png";
     }
-    // The layout globals the launch sets on every device.
-    static void useLaunchLayout() {
-        isIphone5 = true;
-        I5_Width = 120;
-        I5_Height = 120;
-        BtnScaleY = 0.8f;
-    }
     TestActivity* start() {
         runScene(TestActivity::createScene());
         return runningLayer<TestActivity>();

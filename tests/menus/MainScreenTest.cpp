@@ -21,9 +21,7 @@ protected:
     // The layout the launch sets on every device: the screen squashes to 0.8.
     void SetUp() override {
         MenuFixture::SetUp();
-        isIphone5 = true;
-        I5_Width = 120;
-        I5_Height = 120;
+        useLaunchLayout();
     }
     MainScreen* enter() {
         runScene(MainScreen::createScene());

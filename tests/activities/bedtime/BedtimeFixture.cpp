@@ -28,10 +28,7 @@ void BedtimeFixture::SetUp() {
     MenuFixture::SetUp();
     stage::FileUtils::instance().addSearchPath(
         placeholderArt("bedtime", {{"ParticleZZ.plist", kSleepEmitter}}).string());
-    isIphone5 = true;
-    I5_Width = 120;
-    I5_Height = 120;
-    BtnScaleY = 0.8f;
+    useLaunchLayout();
 }
 
 void BedtimeFixture::open(int number) {

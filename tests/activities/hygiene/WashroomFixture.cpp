@@ -11,10 +11,7 @@
 void WashroomFixture::SetUp() {
     MenuFixture::SetUp();
     stage::FileUtils::instance().addSearchPath(placeholderArt("hygiene").string());
-    isIphone5 = true;
-    I5_Width = 120;
-    I5_Height = 120;
-    BtnScaleY = 0.8f;
+    useLaunchLayout();
 }
 
 Hand_wash_view* WashroomFixture::open(int levelSelection) {
