@@ -7,6 +7,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
+#include "menus/ActivityScene.h"
 #include "tests/support/PlaceholderArt.h"
 
 void MenuFixture::SetUp() {
@@ -28,6 +29,11 @@ stage::Node* MenuFixture::mainLayer() const {
     for (stage::Node* child : scene->getChildren())
         if (!child->getName().empty()) return child;
     return nullptr;
+}
+
+bool MenuFixture::hasPopup() const {
+    stage::Node* layer = mainLayer();
+    return layer && layer->getChildByTag(kAppreciationPopupTag);
 }
 
 std::string MenuFixture::runningName() const {

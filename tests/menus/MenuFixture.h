@@ -27,6 +27,8 @@ protected:
     }
     stage::Node* mainLayer() const;
     std::string runningName() const;
+    // Whether the running scene's main layer shows the appreciation popup.
+    bool hasPopup() const;
     // Runs frames until the running scene's main layer is named `name` (at most `seconds`).
     bool waitForScene(const std::string& name, float seconds = 3);
     // Centre of a node's box in window design units.

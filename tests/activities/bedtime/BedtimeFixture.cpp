@@ -52,11 +52,6 @@ float BedtimeFixture::firstPlayed(const std::string& file) const {
     return -1;
 }
 
-bool BedtimeFixture::hasPopup() const {
-    stage::Node* layer = mainLayer();
-    return layer && layer->getChildByTag(kAppreciationPopupTag);
-}
-
 bool BedtimeFixture::sentScreen(const std::string& name) const {
     for (const stage::LogEvent& e : stage::EventLog::instance().events())
         if (e.kind == "host" && e.detail == name) return true;

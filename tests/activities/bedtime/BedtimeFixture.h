@@ -29,7 +29,6 @@ protected:
     // Game time at which the appreciation popup was first seen, running at
     // most `seconds` more frames; −1 if it never came.
     float runUntilPopup(float seconds);
-    bool hasPopup() const;
     // Whether the analytics screen `name` was sent to the host.
     bool sentScreen(const std::string& name) const;
     // The exit popup on the running activity, if it is up.

@@ -67,8 +67,3 @@ stage::Vec2 WashroomFixture::centreOf(stage::Node* node) const {
 bool WashroomFixture::dispatcherOn() const {
     return director()->getEventDispatcher()->isEnabled();
 }
-
-bool WashroomFixture::hasPopup() const {
-    Hand_wash_view* v = view();
-    return v && v->getChildByTag(kAppreciationPopupTag);
-}

@@ -37,7 +37,6 @@ protected:
     // The centre of a node's box, in the washroom's coordinates.
     stage::Vec2 centreOf(stage::Node* node) const;
     bool dispatcherOn() const;
-    bool hasPopup() const;
 
 private:
     class WashroomActivity* activityRules() const;
