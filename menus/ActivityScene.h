@@ -6,6 +6,7 @@
 #include "engine/runtime/KeyCode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "toolkit/FinishCreate.h"
 
 namespace stage {
 class Event;
@@ -147,18 +148,6 @@ bool queueAnimations(stage::SkeletonAnimation* skeleton, const std::vector<std::
 // Tag of the appreciation popup among a finished scene's children, and its z.
 inline constexpr int kAppreciationPopupTag = 5689;
 inline constexpr int kAppreciationPopupZ = 10000;
-
-// The second half of every create(): init, then auto-release; none (and the
-// object deleted) when init fails. `static X* create() { return finishCreate(new X()); }`
-template <class T>
-T* finishCreate(T* object) {
-    if (!object->init()) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
 
 // createScene(): a new scene holding one instance made by T::create().
 template <class T>

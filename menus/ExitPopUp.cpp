@@ -15,6 +15,7 @@
 #include "menus/MoreAppBTNCommon.h"
 #include "menus/ScreenListeners.h"
 #include "toolkit/DesignScale.h"
+#include "toolkit/FinishCreate.h"
 #include "toolkit/SceneHelpers.h"
 
 namespace {
@@ -41,13 +42,7 @@ stage::Sprite* makeButton(stage::Node* panel, const char* text, float x, float y
 }  // namespace
 
 ExitPopUp* ExitPopUp::create() {
-    auto* popup = new ExitPopUp();
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return finishCreate(new ExitPopUp());
 }
 
 ExitPopUp::~ExitPopUp() {

@@ -9,15 +9,10 @@
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Sprite.h"
+#include "toolkit/FinishCreate.h"
 
 MoreAppBTNCommon* MoreAppBTNCommon::create() {
-    auto* layer = new MoreAppBTNCommon();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return finishCreate(new MoreAppBTNCommon());
 }
 
 bool MoreAppBTNCommon::init() {

@@ -8,6 +8,7 @@
 #include "engine/actions/TransformActions.h"
 #include "engine/scene/Sprite.h"
 #include "toolkit/DesignScale.h"
+#include "toolkit/FinishCreate.h"
 
 using namespace stage;
 
@@ -18,13 +19,7 @@ const Vec2 kHidden(10000, 100000);
 }  // namespace
 
 HintAnimation* HintAnimation::create() {
-    auto* layer = new HintAnimation();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return finishCreate(new HintAnimation());
 }
 
 bool HintAnimation::init() {

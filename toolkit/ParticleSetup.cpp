@@ -4,15 +4,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/ParticleSystem.h"
 #include "toolkit/DesignScale.h"
+#include "toolkit/FinishCreate.h"
 
 ParticleSetup* ParticleSetup::create() {
-    auto* layer = new ParticleSetup();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return finishCreate(new ParticleSetup());
 }
 
 bool ParticleSetup::init() {
