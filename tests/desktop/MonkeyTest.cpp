@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "desktop/Options.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/EventLog.h"
 #include "engine/runtime/Director.h"
@@ -140,4 +141,17 @@ TEST(Monkey, BrokenInvariantsFailTheRunAndNameTheScene) {
         ASSERT_EQ(r.failures.size(), 1u);
         EXPECT_NE(r.failures.front().find("activity 7"), std::string::npos) << r.failures.front();
     }
+}
+
+TEST(Monkey, TheCommandLineTakesGameSecondsPerSceneAndNothingElse) {
+    desktop::OptionsResult good = desktop::parseOptions({"--headless", "--monkey", "90.5", "--seed", "4"});
+    ASSERT_EQ(good.error, "");
+    EXPECT_DOUBLE_EQ(good.options.monkeySeconds, 90.5);
+    EXPECT_TRUE(good.options.headless);
+    for (const char* bad : {"0", "-3", "ten", "1e9"}) {
+        desktop::OptionsResult r = desktop::parseOptions({"--headless", "--monkey", bad});
+        EXPECT_NE(r.error.find("--monkey wants"), std::string::npos) << bad << " → " << r.error;
+    }
+    EXPECT_NE(desktop::parseOptions({"--monkey", "5", "--replay", "x.replay"}).error.find("cannot run together"),
+              std::string::npos);
 }
