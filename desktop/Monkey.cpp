@@ -33,7 +33,8 @@ public:
             std::string why = m_d.openActivity(n);
             if (!why.empty()) {
                 // Numbers the table lacks are skipped; a factory that fails is a fault.
-                if (why.find("not in") == std::string::npos) fail("activity " + std::to_string(n) + ": " + why);
+                if (why.find("not in") == std::string::npos)
+                    fail("activity " + std::to_string(n) + ": " + why);
                 continue;
             }
             ++m_r.activitiesOpened;
@@ -150,7 +151,8 @@ private:
         if (shown.empty()) return anywhere();
         size_t from = topmost && shown.size() > 8 ? shown.size() - 8 : 0;
         const NodeView* n = shown[size_t(between(int(from), int(shown.size()) - 1))];
-        float jx = float(uniform(-0.3, 0.3)) * n->box.size.width, jy = float(uniform(-0.3, 0.3)) * n->box.size.height;
+        float jx = float(uniform(-0.3, 0.3)) * n->box.size.width,
+              jy = float(uniform(-0.3, 0.3)) * n->box.size.height;
         return {n->box.getMidX() + jx, n->box.getMidY() + jy};
     }
 
@@ -209,7 +211,8 @@ private:
         int moves = between(3, 20);
         for (int i = 0; i < moves && timeLeft(); ++i) {
             m_d.touchMove(a + stage::Vec2{float(i * 7), float(-i * 5)});
-            if (i % 3 == 0) stage::Director::getInstance()->queueTouchMoved(kSecondFinger, b + stage::Vec2{float(i), 0});
+            if (i % 3 == 0)
+                stage::Director::getInstance()->queueTouchMoved(kSecondFinger, b + stage::Vec2{float(i), 0});
             frame();
         }
         stage::Director::getInstance()->queueTouchEnded(kSecondFinger, b);
@@ -248,8 +251,8 @@ private:
         if (pick < 0.45) return tap(somethingDrawn(false));
         // Half the drags carry something drawn onto something else drawn (a target, maybe).
         if (pick < 0.60)
-            return drag(chance(0.7) ? somethingDrawn(false) : anywhere(), chance(0.5) ? somethingDrawn(false) : anywhere(),
-                        between(4, 45));
+            return drag(chance(0.7) ? somethingDrawn(false) : anywhere(),
+                        chance(0.5) ? somethingDrawn(false) : anywhere(), between(4, 45));
         if (pick < 0.70) {
             stage::Vec2 d{float(uniform(4, 40)), float(uniform(2, 25))};
             return rub(chance(0.6) ? somethingDrawn(false) : anywhere(), d, between(10, 90));
@@ -290,8 +293,8 @@ private:
     std::string m_label;
     long m_frames = 0, m_budget = 0;
     bool m_sceneBroken = false;
-    int m_activity = 0;   // the activity being played, 0 for the launch
-    std::string m_home;   // its scene's name
+    int m_activity = 0;     // the activity being played, 0 for the launch
+    std::string m_home;     // its scene's name
     long m_awaySince = -1;  // frame it was left on, -1 while in it
     bool m_popup = false;
     bool m_ending = false;
@@ -304,10 +307,12 @@ std::string MonkeyReport::summary(uint32_t seed) const {
     std::snprintf(buf, sizeof buf,
                   "monkey: seed %u, %zu scenes visited (%d activities opened), %ld touches, %ld back keys, "
                   "%d completions, %d quit requests, %ld log errors, %.0f s of game time in %.1f s; %s",
-                  seed, scenesSeen.size(), activitiesOpened, touches, backKeys, completions, quitRequests, logErrors,
-                  gameSeconds, wallSeconds, ok() ? "every invariant held" : "FAILED");
+                  seed, scenesSeen.size(), activitiesOpened, touches, backKeys, completions, quitRequests,
+                  logErrors, gameSeconds, wallSeconds, ok() ? "every invariant held" : "FAILED");
     std::string line = buf;
-    if (!ok()) line += ": " + failures.front() + (failures.size() > 1 ? " (and " + std::to_string(failures.size() - 1) + " more)" : "");
+    if (!ok())
+        line += ": " + failures.front() +
+                (failures.size() > 1 ? " (and " + std::to_string(failures.size() - 1) + " more)" : "");
     return line;
 }
 

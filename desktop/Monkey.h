@@ -26,7 +26,7 @@ struct MonkeyReport {
     std::set<std::string> scenesSeen;  // names of the running scenes' main layers
     long touches = 0;                  // touch-downs sent, second fingers included
     long backKeys = 0;
-    int completions = 0;  // times the appreciation popup came up
+    int completions = 0;   // times the appreciation popup came up
     int quitRequests = 0;  // times the game asked the program to end (the exit popup's yes)
     long logErrors = 0;
     std::vector<std::string> firstErrors;  // the first few distinct error lines

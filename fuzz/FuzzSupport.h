@@ -14,6 +14,8 @@ inline std::string text(const uint8_t* data, size_t size) {
 }
 
 // Each run starts with an empty log; the readers' error lines are the only thing written.
-inline void freshLog() { stage::EventLog::instance().clear(); }
+inline void freshLog() {
+    stage::EventLog::instance().clear();
+}
 
 }  // namespace fuzz

@@ -1,6 +1,7 @@
 // Particle definitions: the plist read into an emitter, then the emitter run
 // and drawn for a few seconds, embedded images included.
 #include <cstddef>  // AutoreleasePool.h needs size_t
+
 #include "engine/core/AutoreleasePool.h"
 #include "engine/io/PlistReader.h"
 #include "engine/render/DrawList.h"
@@ -12,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::freshLog();
     stage::ValueMap map = stage::PlistReader::getValueMapFromData(fuzz::text(data, size), "fuzz.plist");
     std::string error;
-    std::optional<stage::ParticleSystemConfig> config = stage::ParticleSystemConfig::fromValueMap(map, &error);
+    std::optional<stage::ParticleSystemConfig> config =
+        stage::ParticleSystemConfig::fromValueMap(map, &error);
     if (config) {
         stage::ParticleSystem* system = stage::ParticleSystem::createWithConfig(*config);
         if (system) {

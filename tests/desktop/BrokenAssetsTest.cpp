@@ -41,11 +41,19 @@ protected:
     }
 
     int playEveryScene(bool placeholdersToo) {
-        std::vector<std::string> args = {"--headless", "--monkey", "4", "--seed", "11",
-                                         "--now", "2026-12-22T09:00:00",
-                                         "--assets", (m_dir / "art").string(),
-                                         "--store", (m_dir / "store.sqlite").string(),
-                                         "--log", (m_dir / "events.jsonl").string()};
+        std::vector<std::string> args = {"--headless",
+                                         "--monkey",
+                                         "4",
+                                         "--seed",
+                                         "11",
+                                         "--now",
+                                         "2026-12-22T09:00:00",
+                                         "--assets",
+                                         (m_dir / "art").string(),
+                                         "--store",
+                                         (m_dir / "store.sqlite").string(),
+                                         "--log",
+                                         (m_dir / "events.jsonl").string()};
         if (!placeholdersToo) args.push_back("--no-placeholders");
         // Sounds are decoded only by a real sound device (the tests' is SDL's dummy one).
         args.push_back("--sound-device");
@@ -69,14 +77,17 @@ protected:
             if (!e.is_object()) continue;
             if (e.value("kind", "") == "scene") ++visit;
             if (e.value("kind", "") == "error")
-                lines.push_back({visit, e.value("frame", 0L), e.value("name", "") + ": " + e.value("detail", "")});
+                lines.push_back(
+                    {visit, e.value("frame", 0L), e.value("name", "") + ": " + e.value("detail", "")});
         }
         return lines;
     }
 
     // Where a file's name stands in a line as a whole name (not inside a longer one); npos if not.
     static size_t wholeNameAt(const std::string& line, const std::string& name) {
-        auto bounded = [](char c) { return c == ' ' || c == '/' || c == '"' || c == '\'' || c == ':' || c == ','; };
+        auto bounded = [](char c) {
+            return c == ' ' || c == '/' || c == '"' || c == '\'' || c == ':' || c == ',';
+        };
         for (size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + 1)) {
             char before = at == 0 ? ' ' : line[at - 1];
             char after = at + name.size() >= line.size() ? ' ' : line[at + name.size()];
@@ -106,8 +117,8 @@ protected:
             for (const auto& [text, frames] : texts) {
                 std::string when;
                 for (long f : frames) when += " " + std::to_string(f);
-                EXPECT_EQ(frames.size(), 1u) << key.second << " in scene visit " << key.first << ", frames" << when
-                                             << ": " << text;
+                EXPECT_EQ(frames.size(), 1u)
+                    << key.second << " in scene visit " << key.first << ", frames" << when << ": " << text;
             }
         }
         return lines.size();

@@ -1,10 +1,9 @@
-#include "desktop/Monkey.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <stdexcept>
 
+#include "desktop/Monkey.h"
 #include "desktop/Options.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/EventLog.h"
@@ -74,11 +73,13 @@ private:
         scene->addChild(layer);
         auto* listener = stage::EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [this](stage::Touch*, stage::Event*) {
-            if (throwAfterTouches >= 0 && touchesHeard >= throwAfterTouches) throw std::runtime_error("tap broke it");
+            if (throwAfterTouches >= 0 && touchesHeard >= throwAfterTouches)
+                throw std::runtime_error("tap broke it");
             ++touchesHeard;
             return true;
         };
-        stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
+        stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                     layer);
         return scene;
     }
 };
@@ -152,6 +153,7 @@ TEST(Monkey, TheCommandLineTakesGameSecondsPerSceneAndNothingElse) {
         desktop::OptionsResult r = desktop::parseOptions({"--headless", "--monkey", bad});
         EXPECT_NE(r.error.find("--monkey wants"), std::string::npos) << bad << " → " << r.error;
     }
-    EXPECT_NE(desktop::parseOptions({"--monkey", "5", "--replay", "x.replay"}).error.find("cannot run together"),
-              std::string::npos);
+    EXPECT_NE(
+        desktop::parseOptions({"--monkey", "5", "--replay", "x.replay"}).error.find("cannot run together"),
+        std::string::npos);
 }

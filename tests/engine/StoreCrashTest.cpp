@@ -22,9 +22,13 @@ namespace {
 
 constexpr int kKeys = 21;  // counters spread over this many day keys
 
-std::string dayKey(int i) { return "Day" + std::to_string(i % kKeys); }
+std::string dayKey(int i) {
+    return "Day" + std::to_string(i % kKeys);
+}
 // Long enough that a flush spans several database pages.
-std::string note(int i) { return std::string(700 + i % 300, char('a' + i % 26)); }
+std::string note(int i) {
+    return std::string(700 + i % 300, char('a' + i % 26));
+}
 
 class StoreCrashTest : public ::testing::Test {
 protected:
@@ -143,8 +147,8 @@ TEST_F(StoreCrashTest, ATruncatedOrScribbledStoreNeverCrashesAndAFreshOneWorks) 
         std::string bytes;
     };
     std::vector<Case> cases;
-    for (size_t cut : {size_t(0), size_t(1), size_t(99), size_t(100), size_t(4096), good.size() / 2,
-                       good.size() - 1})
+    for (size_t cut :
+         {size_t(0), size_t(1), size_t(99), size_t(100), size_t(4096), good.size() / 2, good.size() - 1})
         cases.push_back({"cut at " + std::to_string(cut), good.substr(0, cut)});
     std::mt19937 rng(7);
     for (size_t page : {size_t(0), size_t(1), size_t(2), good.size() / 4096 - 1}) {

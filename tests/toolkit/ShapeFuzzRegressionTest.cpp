@@ -57,22 +57,28 @@ TEST_F(ShapeFuzzRegression, ShapeFilesThatOnceCrashedLoadSafely) {
 // A typed coordinate or radius past float (or just absurd) is skipped with a
 // line; the good shapes of the same body are kept.
 TEST_F(ShapeFuzzRegression, CoordinatesPastFloatAreSkippedAndTheRestKept) {
-    auto pt = [](const std::string& x, const std::string& y) { return "<string>{" + x + "," + y + "}</string>"; };
+    auto pt = [](const std::string& x, const std::string& y) {
+        return "<string>{" + x + "," + y + "}</string>";
+    };
     std::string huge = "72555555555555555555555555555555555555555555555555555555";
-    std::string square = "<array>" + pt("0", "0") + pt("32", "0") + pt("32", "32") + pt("0", "32") + "</array>";
-    std::string polygons = "<array><array>" + pt(huge, "110") + pt("361", "110") + pt("360", "130") + pt("40", "0") +
-                           "</array>" + "<array>" + pt("1e20", "0") + pt("32", "0") + pt("0", "32") + "</array>" +
-                           square + "</array>";
+    std::string square =
+        "<array>" + pt("0", "0") + pt("32", "0") + pt("32", "32") + pt("0", "32") + "</array>";
+    std::string polygons = "<array><array>" + pt(huge, "110") + pt("361", "110") + pt("360", "130") +
+                           pt("40", "0") + "</array>" + "<array>" + pt("1e20", "0") + pt("32", "0") +
+                           pt("0", "32") + "</array>" + square + "</array>";
     auto circle = [&](const std::string& radius) {
-        return "<dict><key>fixture_type</key><string>CIRCLE</string><key>circle</key><dict><key>radius</key><real>" +
+        return "<dict><key>fixture_type</key><string>CIRCLE</string><key>circle</key><dict><key>radius</"
+               "key><real>" +
                radius + "</real><key>position</key>" + pt("0", "0") + "</dict></dict>";
     };
     std::string text =
         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>metadata</key><dict><key>ptm_ratio</key>"
         "<real>32</real></dict><key>bodies</key><dict><key>odd</key><dict><key>fixtures</key><array>"
         "<dict><key>fixture_type</key><string>POLYGON</string><key>polygons</key>" +
-        polygons + "</dict>" + circle("1e39") + circle("nan") + circle("16") + "</array></dict></dict></dict></plist>";
-    fs::path path = fs::temp_directory_path() / ("nuvelorima-odd-shapes-" + std::to_string(::getpid()) + ".plist");
+        polygons + "</dict>" + circle("1e39") + circle("nan") + circle("16") +
+        "</array></dict></dict></dict></plist>";
+    fs::path path =
+        fs::temp_directory_path() / ("nuvelorima-odd-shapes-" + std::to_string(::getpid()) + ".plist");
     std::ofstream(path) << text;
     EXPECT_EQ(loadAndStep(path.string()), 2);  // the square and the 16-unit circle
     EXPECT_TRUE(stage::EventLog::instance().contains("error", "shape file"));
