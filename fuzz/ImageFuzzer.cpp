@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     stage::TextureCache& cache = stage::TextureCache::instance();
     cache.removeAll();
     stage::Texture2D* texture = cache.addImage(inputPath());
-    if (texture && texture->getPixelsWide() * texture->getPixelsHigh() <= 4096 * 4096) {
+    // A header may claim any size; only pictures a phone could hold are decoded here.
+    if (texture &&
+        static_cast<long long>(texture->getPixelsWide()) * texture->getPixelsHigh() <= 4096LL * 4096) {
         const std::vector<uint8_t>& pixels = texture->pixels();
         (void)pixels;
     }
