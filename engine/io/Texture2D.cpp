@@ -1,5 +1,7 @@
 #include "engine/io/Texture2D.h"
 
+#include <string>
+
 #include <stb_image.h>
 
 #include "engine/core/EventLog.h"
@@ -57,9 +59,18 @@ void Texture2D::replacePixels(int w, int h, std::vector<uint8_t> rgba) {
 }
 
 bool readImageHeader(const std::string& path, int& w, int& h, std::string& why) {
+    // A header may claim any size; the game's pictures are far smaller than
+    // this, and a broken file claiming more would ask for gigabytes at its
+    // first draw.
+    constexpr int kMaxImageSide = 8192;
     int channels = 0;
-    if (stbi_info(path.c_str(), &w, &h, &channels) && w > 0 && h > 0) return true;
-    why = stbi_failure_reason() ? stbi_failure_reason() : "unknown image format";
+    if (stbi_info(path.c_str(), &w, &h, &channels) && w > 0 && h > 0) {
+        if (w <= kMaxImageSide && h <= kMaxImageSide) return true;
+        why = "claims " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+              std::to_string(kMaxImageSide) + " a side";
+    } else {
+        why = stbi_failure_reason() ? stbi_failure_reason() : "unknown image format";
+    }
     w = h = 0;
     return false;
 }

@@ -102,6 +102,21 @@ TEST_F(TextureCacheTest, APngCutAfterItsHeaderKeepsItsSizeButHasNoPixels) {
     EXPECT_EQ(errorCount(), 1);
 }
 
+// A damaged header can claim a picture of gigabytes; it is taken as unreadable
+// at once rather than decoded at its first draw.
+TEST_F(TextureCacheTest, AHeaderClaimingAnAbsurdSizeGivesAnEmptyImage) {
+    std::ifstream in(m_dir / "Tiny.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The width and height of the first chunk, big-endian, after the signature and chunk head.
+    const unsigned char claim[8] = {0, 0, 0xD1, 0xF2, 0, 0, 0xA2, 0xF7};  // 53746 × 41719
+    bytes.replace(16, 8, reinterpret_cast<const char*>(claim), 8);
+    std::ofstream(m_dir / "Huge.png", std::ios::binary) << bytes;
+    Texture2D* t = TextureCache::instance().addImage("Huge.png");
+    EXPECT_TRUE(t->isEmpty());
+    EXPECT_TRUE(t->pixels().empty());
+    EXPECT_EQ(errorCount(), 1);
+}
+
 TEST_F(TextureCacheTest, AFileThatAppearsLaterIsLoaded) {
     const std::string path = (m_dir / "Downloaded.png").string();
     EXPECT_TRUE(TextureCache::instance().addImage(path)->isEmpty());
