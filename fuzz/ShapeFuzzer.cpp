@@ -1,35 +1,22 @@
 // Physics shape plists: loaded through the shape cache, every body's fixtures
 // put on a Box2D body and the world stepped, as the game does.
 #include <box2d/box2d.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #include "engine/io/PlistReader.h"
 #include "fuzz/FuzzSupport.h"
 #include "toolkit/physics/GB2ShapeCache.h"
 
-namespace {
-
-// The cache reads files only; each process has a file of its own.
-const std::string& inputPath() {
-    static const std::string path = "/tmp/nuvelorima-shape-fuzz-" + std::to_string(getpid()) + ".plist";
-    return path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::freshLog();
-    FILE* f = std::fopen(inputPath().c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    // The cache reads files only.
+    const std::string inputPath = fuzz::inputFile(data, size, "shape", ".plist");
+    if (inputPath.empty()) return 0;
 
     gbox2d::GB2ShapeCache* cache = gbox2d::GB2ShapeCache::getInstance();
     cache->reset();
-    cache->addShapesWithFile(inputPath());
+    cache->addShapesWithFile(inputPath);
 
     b2World world(b2Vec2(0, -10));
     b2BodyDef ground;
@@ -38,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     edge.SetTwoSided(b2Vec2(-50, 0), b2Vec2(50, 0));
     floor->CreateFixture(&edge, 0);
 
-    stage::ValueMap names = stage::PlistReader::getValueMapFromFile(inputPath());
+    stage::ValueMap names = stage::PlistReader::getValueMapFromFile(inputPath);
     auto bodies = names.find("bodies");
     if (bodies != names.end() && bodies->second.type() == stage::Value::Type::Map) {
         for (const auto& [name, unused] : bodies->second.asValueMap()) {
