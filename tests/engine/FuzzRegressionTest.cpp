@@ -15,6 +15,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Value.h"
 #include "engine/io/PlistReader.h"
+#include "engine/io/TextureCache.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ParticleSystemConfig.h"
@@ -121,6 +122,18 @@ TEST_F(FuzzRegression, AtlasesAndSkeletonsThatOnceBrokeTheRuntimeLoadSafely) {
         SCOPED_TRACE(file.filename().string());
         poseSkeleton(contents(file));
     }
+}
+
+// Pictures go through the texture cache by path, as art dropped in by hand does.
+TEST_F(FuzzRegression, PicturesThatOnceBrokeTheDecoderLoadSafely) {
+    for (const fs::path& file : inputsOf("images")) {
+        SCOPED_TRACE(file.filename().string());
+        TextureCache::instance().removeAll();
+        Texture2D* texture = TextureCache::instance().addImage(file.string());
+        ASSERT_NE(texture, nullptr);
+        (void)texture->pixels();
+    }
+    TextureCache::instance().removeAll();
 }
 
 // A hand-edited emitter with "1e39" particles or a NaN lifespan: numbers past
