@@ -14,6 +14,7 @@
 
 #include "engine/core/EventLog.h"
 #include "engine/io/UserDefault.h"
+#include "tests/engine/StoreFixture.h"
 
 using namespace stage;
 namespace fs = std::filesystem;
@@ -30,31 +31,13 @@ std::string note(int i) {
     return std::string(700 + i % 300, char('a' + i % 26));
 }
 
-class StoreCrashTest : public ::testing::Test {
+class StoreCrashTest : public StoreFixture {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("nuvelorima-store-crash-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        m_path = (m_dir / "store.sqlite").string();
-        UserDefault::setStorePath(m_path);
-        EventLog::instance().clear();
-    }
-    void TearDown() override {
-        UserDefault::setStorePath((m_dir / "unused.sqlite").string());
-        fs::remove_all(m_dir);
-    }
-    static UserDefault& store() { return UserDefault::instance(); }
-
     bool anySetAside() const {
         for (const auto& e : fs::directory_iterator(m_dir))
             if (e.path().filename().string().find(".corrupt-") != std::string::npos) return true;
         return false;
     }
-
-    fs::path m_dir;
-    std::string m_path;
 };
 
 // Each round a child counts on from where the store stands, writing a day key,

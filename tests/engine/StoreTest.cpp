@@ -11,33 +11,14 @@
 
 #include "engine/core/EventLog.h"
 #include "engine/io/UserDefault.h"
+#include "tests/engine/StoreFixture.h"
 
 using namespace stage;
 namespace fs = std::filesystem;
 
 namespace {
 
-class StoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("nuvelorima-store-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        m_path = (m_dir / "store.sqlite").string();
-        UserDefault::setStorePath(m_path);
-        EventLog::instance().clear();
-    }
-    void TearDown() override {
-        UserDefault::setStorePath((m_dir / "unused.sqlite").string());
-        fs::remove_all(m_dir);
-    }
-    static UserDefault& store() { return UserDefault::instance(); }
-    void reopen() { UserDefault::setStorePath(m_path); }
-
-    fs::path m_dir;
-    std::string m_path;
-};
+using StoreTest = StoreFixture;
 
 TEST_F(StoreTest, AbsentKeysReadAsTheirTypesDefault) {
     EXPECT_FALSE(store().getBoolForKey("isGameLaunchFirstTime"));
