@@ -10,17 +10,7 @@ using namespace stage;
 
 namespace {
 
-class BusyFlags : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        scene = runScene(Scene::create());
-        node = Node::create();
-        scene->addChild(node);
-    }
-    Scene* scene = nullptr;
-    Node* node = nullptr;
-};
+using BusyFlags = NodeInSceneFixture;
 
 }  // namespace
 

@@ -12,17 +12,7 @@ using namespace stage;
 
 namespace {
 
-class Scheduling : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        scene = runScene(Scene::create());
-        node = Node::create();
-        scene->addChild(node);
-    }
-    Scene* scene = nullptr;
-    Node* node = nullptr;
-};
+using Scheduling = NodeInSceneFixture;
 
 struct Counter : Node {
     int updates = 0;

@@ -113,3 +113,10 @@ void EngineFixture::pressKey(KeyCode key) {
     director()->queueKey(key);
     runFrames(1);
 }
+
+void NodeInSceneFixture::SetUp() {
+    EngineFixture::SetUp();
+    scene = runScene(stage::Scene::create());
+    node = stage::Node::create();
+    scene->addChild(node);
+}

@@ -9,6 +9,7 @@
 
 namespace stage {
 class Director;
+class Node;
 class Scene;
 }  // namespace stage
 
@@ -44,4 +45,13 @@ protected:
 
 private:
     std::filesystem::path m_storeDir;
+};
+
+// A running scene holding one plain node, for tests of what happens to a node.
+class NodeInSceneFixture : public EngineFixture {
+protected:
+    void SetUp() override;
+
+    stage::Scene* scene = nullptr;
+    stage::Node* node = nullptr;
 };
