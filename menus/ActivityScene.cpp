@@ -56,6 +56,7 @@ bool ActivityScene::initActivity(const ActivitySetup& setup) {
 
     particleLayer = ParticleSetup::create();
     if (particleLayer) addChild(particleLayer, 100);
+    addLayersBeforeLevelButton();
 
     const stage::Size win = winSize();
     switch (setup.levelButton) {

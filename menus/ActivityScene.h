@@ -45,7 +45,8 @@ struct ActivitySetup {
 //
 //   init → LevelSelection, analytics, host popup and more-apps button hidden,
 //   key listener (off, on after 1 s), touch listener (not swallowing),
-//   particle layer at z 100, level button, background at z 0, Start_Vocal
+//   particle layer at z 100, addLayersBeforeLevelButton(), level button,
+//   background at z 0, Start_Vocal
 //   after 1 s, Create_PlayArea(), per-frame update, vertical squash 0.8.
 //
 // Touch began: the level button opens the exit popup; while the appreciation
@@ -55,6 +56,9 @@ public:
     // --- what each activity fills in ---
     virtual void Create_PlayArea() {}
     virtual void Start_Vocal() {}
+    // Layers an activity adds right after the particle layer, before the level
+    // button: at the same z the level button then draws over them (hint layers).
+    virtual void addLayersBeforeLevelButton() {}
     // The activity's own rules after the standard head; returns the claim.
     virtual bool activityTouchBegan(stage::Touch* touch, stage::Event* event);
     // The activity's drop rules, after the touch point is stored and the idle reminder restarted.

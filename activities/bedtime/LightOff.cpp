@@ -39,9 +39,12 @@ bool LightOff::init() {
     return initActivity(setup);
 }
 
-void LightOff::Create_PlayArea() {
+void LightOff::addLayersBeforeLevelButton() {
     hint = HintAnimation::create();
     addChild(hint, 100);
+}
+
+void LightOff::Create_PlayArea() {
     nightDimmer = createSprite(this, "Complete_PopupBg.png", winCenter(), 99);
 
     room = BedroomSet::build(this, {108, "Idle2", true});

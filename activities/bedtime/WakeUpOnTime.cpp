@@ -40,13 +40,15 @@ bool WakeUpOnTime::init() {
     return initActivity(setup);
 }
 
-void WakeUpOnTime::Create_PlayArea() {
+void WakeUpOnTime::addLayersBeforeLevelButton() {
     const Size win = winSize();
     hint = HintAnimation::create();
     addChild(hint, 100);
     // The hand blinks on the big clock after 1 s.
     hint->BlinkHint(Vec2(win.width / 2 + 80, win.height / 2), 1.0f);
+}
 
+void WakeUpOnTime::Create_PlayArea() {
     room = BedroomSet::build(this, {108, "Idle", false});
 
     alarmOverlay = Layer::create();

@@ -17,6 +17,7 @@ public:
     static WakeUpOnTime* create();
     bool init() override;
 
+    void addLayersBeforeLevelButton() override;
     void Create_PlayArea() override;
     void Start_Vocal() override;
     bool activityTouchBegan(stage::Touch* touch, stage::Event* event) override;
