@@ -14,8 +14,8 @@ class StoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = std::filesystem::temp_directory_path() / ("nuvelorima-store-" + std::to_string(::getpid()) + "-" +
-                                                          test->test_suite_name() + "-" + test->name());
+        m_dir = std::filesystem::temp_directory_path() / ("nuvelorima-store-" + std::to_string(::getpid()) +
+                                                          "-" + test->test_suite_name() + "-" + test->name());
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         m_path = (m_dir / "store.sqlite").string();
