@@ -6,11 +6,10 @@ class Scene;
 }
 
 // The activity table: activity number (1 to 43) → the factory of the scene
-// that plays it. Each activity scene registers itself from its own source file:
-//
-//     static const ActivityRegistration kRegistration({1, 2, 3, 4, 5, 6}, &Hand_wash_view::createScene);
-//
-// LevelScreen::replacePlayarea() and the program's `open N` start scenes from it.
+// that plays it. Each activity scene enters itself from its own source file,
+// through its ActivityDeclaration (menus/ActivityScene.h) or, in the washroom,
+// its WashroomActivityRegistration. LevelScreen::replacePlayarea() and the
+// program's `open N` start scenes from it.
 using ActivitySceneFactory = std::function<stage::Scene*()>;
 
 // Registers (or replaces) the factory of one activity number; numbers outside
@@ -21,10 +20,3 @@ ActivitySceneFactory activityFactory(int number);
 bool isActivityRegistered(int number);
 // Forgets one number (tests put the table back the way they found it).
 void unregisterActivity(int number);
-
-// Registration from a static object in an activity's source file.
-struct ActivityRegistration {
-    ActivityRegistration(std::initializer_list<int> numbers, ActivitySceneFactory factory) {
-        for (int n : numbers) registerActivity(n, factory);
-    }
-};

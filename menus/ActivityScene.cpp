@@ -1,14 +1,11 @@
 #include "menus/ActivityScene.h"
 
-#include <set>
-
 #include "app/Globals.h"
 #include "app/GoogleAnalytics.h"
 #include "app/demoClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/EventLog.h"
-#include "engine/io/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/EventListenerKeyboard.h"
@@ -44,7 +41,8 @@ void squashPopup(ExitPopUp* popup) {
 bool ActivityScene::initActivity(const ActivitySetup& setup) {
     if (!stage::Layer::init()) return false;
     m_setup = setup;
-    if (setup.levelNumber != 0) LevelSelection = setup.levelNumber;
+    if (!setup.name.empty()) setName(setup.name);
+    if (setup.levels.size() == 1) LevelSelection = setup.levels.front();
     if (!setup.screenName.empty()) GoogleAnalytics::sendScreen(setup.screenName);
     demoClass::VEKPromotion_ShowHomeScreenPopup(false);
     demoClass::VEKPromotion_HideMoreButton();
@@ -96,7 +94,7 @@ bool ActivityScene::onTouchesBegan(stage::Touch* touch, stage::Event* event) {
     if (getChildByTag(kAppreciationPopupTag)) return false;
     if (levelButton && levelButton->getBoundingBox().containsPoint(touchPoint)) {
         openExitPopup();
-        return true;
+        return m_setup.levelButtonClaims;
     }
     return activityTouchBegan(touch, event);
 }
@@ -169,25 +167,7 @@ void ActivityScene::Tap_Sound() {
 // --- the character ------------------------------------------------------------------
 
 void ActivityScene::Random_Animation(const std::string& then, const std::string& last) {
-    if (!character) return;
-    stage::TrackEntry* current = character->getCurrent(1);
-    if (current && current->getNext()) return;
-    std::optional<size_t> pick = randomIndex(idleAnimations.size());
-    if (!pick) return;
-    queueAnimations(character, {idleAnimations[*pick], then, last});
-}
-
-bool queueAnimations(stage::SkeletonAnimation* skeleton, const std::vector<std::string>& names) {
-    if (!skeleton) return false;
-    for (const std::string& name : names) {
-        if (skeleton->findAnimation(name)) continue;
-        static std::set<std::string> told;
-        const std::string what = skeleton->getJsonFile() + " has no animation \"" + name + "\"";
-        if (told.insert(what).second) stage::logError("skeleton", what + ": nothing queued");
-        return false;
-    }
-    for (const std::string& name : names) skeleton->addAnimation(1, name, false);
-    return true;
+    queueRandomIdle(character, idleAnimations, {then, last});
 }
 
 // --- completion ---------------------------------------------------------------------
@@ -229,41 +209,5 @@ void ActivityScene::startIdleReminder(float delay, bool forever) {
 }
 
 void ActivityScene::stopIdleReminder() {
-    if (levelButton) levelButton->stopAllActions();
-}
-
-// --- sound rules ----------------------------------------------------------------------
-
-unsigned int PlayVocal(const std::string& file) {
-    audio().stopEffect(TagVocal);
-    TagVocal = audio().playEffect(file);
-    return TagVocal;
-}
-
-unsigned int PlaySFX(const std::string& file, bool loop) {
-    audio().stopEffect(TagSFX);
-    TagSFX = audio().playEffect(file, loop);
-    return TagSFX;
-}
-
-void StopSFX() {
-    audio().stopEffect(TagSFX);
-}
-
-void ExpressionVoice(stage::SkeletonAnimation* character, const std::string& prefix, stage::Node* timerNode) {
-    if (!character || !timerNode) return;
-    stage::TrackEntry* current = character->getCurrent(1);
-    if (!current) return;
-    const std::string name = current->getAnimationName();
-    if (name != PreviousExpression) {
-        timerNode->stopAllActions();
-        audio().stopEffect(TagAnimation);
-    }
-    if (timerNode->getNumberOfRunningActions() > 0) return;
-    const std::string file = prefix + name + ".mp3";
-    if (!stage::FileUtils::instance().isFileExist(file)) return;
-    PreviousExpression = name;
-    timerNode->runAction(stage::DelayTime::create(current->getDuration()));
-    audio().stopEffect(TagAnimation);
-    TagAnimation = audio().playEffect(file);
+    if (levelButton) levelButton->stopActionByTag(kIdleReminderTag);
 }

@@ -6,7 +6,10 @@
 #include "engine/runtime/KeyCode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "menus/ActivityRegistry.h"
 #include "toolkit/FinishCreate.h"
+#include "toolkit/SkeletonHelpers.h"
+#include "toolkit/Voice.h"
 
 namespace stage {
 class Event;
@@ -27,30 +30,69 @@ enum class LevelButtonPlace {
     Unsquashed,  // levels 40 to 43: (60, winH − 60), vertical scale BtnScaleY; the layer is not squashed
 };
 
-// What an activity says about its frame; everything else is standard.
+// What an activity says about its frame; everything else is standard. One
+// ActivityDeclaration in the scene's source file carries it (see below).
 struct ActivitySetup {
-    int levelNumber = 0;     // LevelSelection is set to it; 0 keeps the number the level screen set
-    std::string screenName;  // analytics screen, e.g. "Nuvelorima : SayPrayer"; empty sends none
-    std::string background;  // full-window image, centred, background rule; empty: none
+    // Every field has a default member initializer, so that a declaration
+    // may leave any of them out without a missing-initializer warning.
+    std::vector<int> levels{};  // activity numbers it plays; one number → LevelSelection is set to it
+    std::string name{};         // the layer's name: the scene's class name ("SayPrayer")
+    std::string screenName{};   // analytics screen, e.g. "Nuvelorima : SayPrayer"; empty sends none
+    std::string background{};   // full-window image, centred, background rule; empty: none
     LevelButtonPlace levelButton = LevelButtonPlace::TopLeft;
+    // A touch on the level button opens the exit popup and claims the touch;
+    // false leaves it unclaimed (no touch ended, so the reminder is not restarted).
+    bool levelButtonClaims = true;
     bool idleReminder = true;  // LevelScreen::idleVocal 20 s after entry, then 15 s after each claimed touch
     bool firstReminderOnce = false;  // the 20 s reminder after entry speaks once, not every 20 s
     std::string tapSound = "Other button.mp3";
 };
 
-// The frame every activity scene follows. An activity derives from it, names
-// its layer after its class, calls initActivity() from init(), and overrides
-// Create_PlayArea(), Start_Vocal() and its touch rules (activityTouchBegan /
-// activityTouchEnded); the frame does the rest:
+// The frame every activity scene follows. A scene derives from
+// ActivitySceneOf<itself>, declares its setup once in its source file, and
+// overrides Create_PlayArea(), Start_Vocal() and its touch rules
+// (activityTouchBegan / activityTouchEnded); the frame does the rest. A whole
+// scene, activity 36 (SayPrayer.h / SayPrayer.cpp):
 //
-//   init → LevelSelection, analytics, host popup and more-apps button hidden,
-//   key listener (off, on after 1 s), touch listener (not swallowing),
+//     class SayPrayer : public ActivitySceneOf<SayPrayer> {
+//     public:
+//         void Create_PlayArea() override;
+//         void Start_Vocal() override;
+//         BedroomSet room;
+//         stage::SkeletonAnimation* girl = nullptr;
+//     };
+//
+//     namespace {
+//     const ActivityDeclaration<SayPrayer> kDeclaration({
+//         .levels = {36},
+//         .name = "SayPrayer",
+//         .screenName = "Nuvelorima : SayPrayer",
+//         .background = "NIghtDarkBg.png",
+//         .idleReminder = false,
+//     });
+//     }  // namespace
+//
+//     void SayPrayer::Create_PlayArea() {
+//         room = BedroomSet::build(this, {278, "Idle", false});
+//         girl = BedroomSet::createLyingGirl(this, 0, "Pray");
+//     }
+//
+//     void SayPrayer::Start_Vocal() {
+//         AudioEngine::instance().playEffect("bed time prayer.mp3");
+//         ...
+//         runAction(Sequence::create(DelayTime::create(12.65f), CallFunc::create([this] { ShowAppreciation();
+//         })));
+//     }
+//
+//   init → name, LevelSelection, analytics, host popup and more-apps button
+//   hidden, key listener (off, on after 1 s), touch listener (not swallowing),
 //   particle layer at z 100, addLayersBeforeLevelButton(), level button,
-//   background at z 0, Start_Vocal
-//   after 1 s, Create_PlayArea(), per-frame update, vertical squash 0.8.
+//   background at z 0, Start_Vocal after 1 s, Create_PlayArea(), per-frame
+//   update, vertical squash 0.8.
 //
-// Touch began: the level button opens the exit popup; while the appreciation
-// popup (tag 5689) is up every touch is ignored; otherwise activityTouchBegan.
+// Touch began: any touch stops the idle reminder; while the appreciation
+// popup (tag 5689) is up every touch is ignored; the level button opens the
+// exit popup (claimed or not, levelButtonClaims); otherwise activityTouchBegan.
 class ActivityScene : public stage::Layer {
 public:
     // --- what each activity fills in ---
@@ -91,7 +133,6 @@ public:
     void Random_Animation() { Random_Animation("Idle", "Idle_EB"); }
     // The same with other follow-ups (a lying character: "Sleep_Idle", "Sleep_Idle_EB").
     void Random_Animation(const std::string& then, const std::string& last);
-    void RandomAnimation() { Random_Animation(); }
 
     // --- completion ---
     // Form A: "Level Completed", then LevelCompletedParticle().
@@ -131,24 +172,6 @@ protected:
     ActivitySetup m_setup;
 };
 
-// --- sound rules shared by every scene ---
-
-// A spoken instruction: stops the line in TagVocal, plays `file` once and keeps its id there.
-unsigned int PlayVocal(const std::string& file);
-// A tool's long or looping sound, tracked in TagSFX the same way.
-unsigned int PlaySFX(const std::string& file, bool loop = false);
-void StopSFX();
-
-// The character speaks the line of the animation on its track 1: prefix +
-// name + ".mp3", once per animation run (timed on `timerNode`), tracked in
-// TagAnimation / PreviousExpression. Silent where no such file exists.
-void ExpressionVoice(stage::SkeletonAnimation* character, const std::string& prefix, stage::Node* timerNode);
-
-// Queues `names` on track 1 of `skeleton`, without looping, in this order,
-// when it has every one of them; otherwise queues nothing (and says so once
-// per skeleton file and name), so an idle loop run every frame stays quiet.
-bool queueAnimations(stage::SkeletonAnimation* skeleton, const std::vector<std::string>& names);
-
 // Tag of the appreciation popup among a finished scene's children, and its z.
 inline constexpr int kAppreciationPopupTag = 5689;
 inline constexpr int kAppreciationPopupZ = 10000;
@@ -160,3 +183,34 @@ stage::Scene* sceneWith() {
     if (T* layer = T::create()) scene->addChild(layer);
     return scene;
 }
+
+// The base of every activity scene: its creation from the one declared setup.
+template <class T>
+class ActivitySceneOf : public ActivityScene {
+public:
+    static stage::Scene* createScene() { return sceneWith<T>(); }
+    static T* create() { return finishCreate(new T()); }
+    bool init() override { return initActivity(declaredSetup()); }
+    // What the scene's ActivityDeclaration said (empty before it ran).
+    static const ActivitySetup& declaredSetup() { return declaration(); }
+
+private:
+    template <class>
+    friend class ActivityDeclaration;
+    static ActivitySetup& declaration() {
+        static ActivitySetup setup;
+        return setup;
+    }
+};
+
+// The one declaration of an activity scene, a static object in its source
+// file: keeps the setup for T and enters T under each of its numbers in the
+// activity table.
+template <class T>
+class ActivityDeclaration {
+public:
+    explicit ActivityDeclaration(ActivitySetup setup) {
+        for (int number : setup.levels) registerActivity(number, &T::createScene);
+        ActivitySceneOf<T>::declaration() = std::move(setup);
+    }
+};

@@ -134,13 +134,7 @@ bool AppreciationPopup::init() {
 // --- the character ---------------------------------------------------------------
 
 void AppreciationPopup::RandomAnimation() {
-    stage::TrackEntry* current = character->getCurrent(1);
-    if (!current || !current->getNext()) {
-        if (std::optional<size_t> pick = randomIndex(idleAnimations.size())) {
-            queueAnimations(character,
-                            {idleAnimations[*pick], "Hi_Fi_Step_2", "Hi_Fi_Step_2_EB", "Hi_Fi_Step_2"});
-        }
-    }
+    queueRandomIdle(character, idleAnimations, {"Hi_Fi_Step_2", "Hi_Fi_Step_2_EB", "Hi_Fi_Step_2"});
     ExpressionVoice(character, "Dressup_", timerNode);
 }
 

@@ -207,8 +207,12 @@ void openExitPopupFromLevelButton(stage::Node* scene, stage::Node* levelButton,
                                   void (*afterPause)(ExitPopUp*)) {
     TapSound();
     dispatcher()->setEnabled(false);
-    levelButton->runAction(stage::Sequence::create(stage::ScaleTo::create(0.15f, 0.9f),
-                                                   stage::ScaleTo::create(0.15f, 1.0f),
+    // The press is relative: a button drawn at another scale (the unsquashed
+    // frame's BtnScaleY) comes back to that scale, not to 1.
+    const float sx = levelButton->getScaleX();
+    const float sy = levelButton->getScaleY();
+    levelButton->runAction(stage::Sequence::create(stage::ScaleTo::create(0.15f, sx - 0.1f, sy - 0.1f),
+                                                   stage::ScaleTo::create(0.15f, sx, sy),
                                                    stage::CallFunc::create([scene, afterPause] {
                                                        dispatcher()->setEnabled(true);
                                                        ExitPopUp* popup = ExitPopUp::create();

@@ -66,7 +66,8 @@ inline constexpr int kExitPopupZ = 100000;
 inline constexpr float kExitPopupGlobalZ = 500;
 
 // What the level button of an activity (and of the weekly screen) does when
-// tapped: the button sound, the whole event dispatcher off, a 0.3 s press,
+// tapped: the button sound, the whole event dispatcher off, a 0.3 s press
+// (each axis 0.1 below its scale and back),
 // then the dispatcher on again and the exit popup added to `scene` at
 // z 100000 with its PauseMethod(). `afterPause` runs last (unsquashed scenes
 // squash the popup there).

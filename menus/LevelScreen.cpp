@@ -56,7 +56,6 @@ void LevelScreen::replacePlayarea() {
 }
 
 void LevelScreen::idleVocal() {
-    stage::AudioEngine::instance().stopEffect(TagVocal);
     const uint32_t r = stage::random32();
     const char* line = nullptr;
     if (LevelSelection == 11 || LevelSelection == 28 || LevelSelection == 29) {
@@ -69,7 +68,7 @@ void LevelScreen::idleVocal() {
                                             "Still more things are left.mp3"};
         line = kFour[r % 4];
     }
-    TagVocal = stage::AudioEngine::instance().playEffect(line);
+    PlayVocal(line);
 }
 
 // --- set-up ------------------------------------------------------------------------
@@ -201,11 +200,7 @@ void LevelScreen::onTouchesEnded(stage::Touch* touch, stage::Event*) {
         demoClass::VEKPromotion_HideMoreButton();
         tile->runAction(pressThen([] { LevelScreen::replacePlayarea(); }));
         switchInputOff();
-        stage::ParticleSystem* sparkle = stage::ParticleSystem::create("ToolCompleteParticle.plist");
-        sparkle->setPosition(tile->getPosition());
-        strip->addChild(sparkle, 100);
-        const unsigned which = (stage::random32() & 3u) + 1;
-        stage::AudioEngine::instance().playEffect("tap sparkle " + std::to_string(which) + ".mp3");
+        addSparkle(strip, tile->getPosition());
         return;
     }
 }

@@ -57,13 +57,10 @@ bool hits(stage::Node* node, const stage::Vec2& p) {
     return node && node->getBoundingBox().containsPoint(p);
 }
 
+// The idle list's first two names follow the random pick: first, second, first.
 void queueIdle(stage::SkeletonAnimation* skeleton, const std::vector<std::string>& idle) {
-    if (!skeleton || idle.size() < 2) return;
-    stage::TrackEntry* current = skeleton->getCurrent(1);
-    if (current && current->getNext()) return;
-    std::optional<size_t> pick = randomIndex(idle.size());
-    if (!pick) return;
-    queueAnimations(skeleton, {idle[*pick], idle[0], idle[1], idle[0]});
+    if (idle.size() < 2) return;
+    queueRandomIdle(skeleton, idle, {idle[0], idle[1], idle[0]});
 }
 
 }  // namespace

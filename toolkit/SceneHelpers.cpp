@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "toolkit/DesignScale.h"
 
@@ -60,6 +61,18 @@ void playOnce(const char* file) {
     stage::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 }  // namespace
+
+void addSparkle(stage::Node* parent, const stage::Vec2& position) {
+    if (!parent) {
+        stage::logError("scene helpers", "a sparkle without a parent is skipped");
+        return;
+    }
+    stage::ParticleSystem* sparkle = stage::ParticleSystem::create("ToolCompleteParticle.plist");
+    sparkle->setPosition(position);
+    parent->addChild(sparkle, 100);
+    const unsigned which = (stage::random32() & 3u) + 1;
+    stage::AudioEngine::instance().playEffect("tap sparkle " + std::to_string(which) + ".mp3");
+}
 
 void TapSound() {
     playOnce("Other button.mp3");

@@ -27,6 +27,10 @@ stage::Sprite* createSprite(stage::Node* parent, const std::string& file, float 
 stage::Label* createLabel(stage::Node* parent, const std::string& text, const std::string& fontFile, float x,
                           float y, float fontSize, const stage::Color4B& color, int tag);
 
+// The sparkle of a finished step: "ToolCompleteParticle.plist" at `position`
+// (in the parent's coordinates), z 100, with one of the four "tap sparkle N.mp3".
+void addSparkle(stage::Node* parent, const stage::Vec2& position);
+
 void TapSound();        // "Other button.mp3"
 void TapButtonSound();  // "common pick.mp3": an object is picked up
 void PutSound();        // "common put.mp3": an object is put down

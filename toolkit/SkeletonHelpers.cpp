@@ -1,9 +1,12 @@
 #include "toolkit/SkeletonHelpers.h"
 
 #include <cstdio>
+#include <optional>
+#include <set>
 
 #include "engine/core/EventLog.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "toolkit/SceneHelpers.h"
 
 namespace {
 
@@ -56,4 +59,29 @@ void PrintAllAnimation(stage::SkeletonAnimation* skeleton) {
 void PrintAllSlots(stage::SkeletonAnimation* skeleton) {
     if (!skeleton) return;
     for (const stage::Slot& slot : skeleton->getSlots()) stage::log("PrintAllSlots", slot.getName());
+}
+
+bool queueAnimations(stage::SkeletonAnimation* skeleton, const std::vector<std::string>& names) {
+    if (!skeleton) return false;
+    for (const std::string& name : names) {
+        if (skeleton->findAnimation(name)) continue;
+        static std::set<std::string> told;
+        const std::string what = skeleton->getJsonFile() + " has no animation \"" + name + "\"";
+        if (told.insert(what).second) stage::logError("skeleton", what + ": nothing queued");
+        return false;
+    }
+    for (const std::string& name : names) skeleton->addAnimation(1, name, false);
+    return true;
+}
+
+bool queueRandomIdle(stage::SkeletonAnimation* skeleton, const std::vector<std::string>& choices,
+                     const std::vector<std::string>& followUps) {
+    if (!skeleton) return false;
+    stage::TrackEntry* current = skeleton->getCurrent(1);
+    if (current && current->getNext()) return false;
+    std::optional<size_t> pick = randomIndex(choices.size());
+    if (!pick) return false;
+    std::vector<std::string> names{choices[*pick]};
+    names.insert(names.end(), followUps.begin(), followUps.end());
+    return queueAnimations(skeleton, names);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace stage {
 class SkeletonAnimation;
@@ -23,3 +24,14 @@ float GetAnimationDuration(stage::SkeletonAnimation* skeleton, const std::string
 // Debug traces: each animation as "name,duration", each slot name.
 void PrintAllAnimation(stage::SkeletonAnimation* skeleton);
 void PrintAllSlots(stage::SkeletonAnimation* skeleton);
+
+// Queues `names` on track 1 of `skeleton`, without looping, in this order,
+// when it has every one of them; otherwise queues nothing (and says so once
+// per skeleton file and name), so an idle loop run every frame stays quiet.
+bool queueAnimations(stage::SkeletonAnimation* skeleton, const std::vector<std::string>& names);
+
+// The idle rule of every character: while nothing waits behind the current
+// entry of track 1, one of `choices` picked at random (randomIndex), then
+// `followUps`, queued with queueAnimations. Returns whether it queued.
+bool queueRandomIdle(stage::SkeletonAnimation* skeleton, const std::vector<std::string>& choices,
+                     const std::vector<std::string>& followUps);

@@ -13,7 +13,6 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "menus/ActivityRegistry.h"
 #include "toolkit/DesignScale.h"
 #include "toolkit/HintAnimation.h"
 #include "toolkit/ParticleSetup.h"
@@ -23,7 +22,12 @@
 using namespace stage;
 
 namespace {
-const ActivityRegistration kRegistration({34}, &BedOnTime::createScene);
+const ActivityDeclaration<BedOnTime> kDeclaration({
+    .levels = {34},
+    .name = "BedOnTime",
+    .screenName = "Nuvelorima : BedOnTime",
+    .background = "NIghtDarkBg.png",
+});
 
 // A plain sprite of the clock overlay (scale 1, z 0).
 Sprite* clockPart(Node* overlay, const char* file, float x, float y) {
@@ -36,21 +40,8 @@ Sprite* clockPart(Node* overlay, const char* file, float x, float y) {
 
 // --- set-up -----------------------------------------------------------------------
 
-Scene* BedOnTime::createScene() {
-    return sceneWith<BedOnTime>();
-}
-
-BedOnTime* BedOnTime::create() {
-    return finishCreate(new BedOnTime());
-}
-
 bool BedOnTime::init() {
-    setName("BedOnTime");
-    ActivitySetup setup;
-    setup.levelNumber = 34;
-    setup.screenName = "Nuvelorima : BedOnTime";
-    setup.background = "NIghtDarkBg.png";
-    if (!initActivity(setup)) return false;
+    if (!initActivity(declaredSetup())) return false;
     // No touch for the first 8 s, while the opening line and "Tap on the alarm" play.
     Touch_Method(8);
     return true;
@@ -107,11 +98,12 @@ void BedOnTime::Create_PlayArea() {
     const Size win = winSize();
     doneButton = createSprite(clockOverlay, "Done.png", Vec2(win.width - 60, win.height - 160 + I5_Height));
 
-    schedule([this](float) { Random_Animation(); }, "Random_Animation");
-}
-
-void BedOnTime::Random_Animation() {
-    if (seatedGirl->isVisible()) ActivityScene::Random_Animation();
+    // Only the seated girl idles; once she lies in bed the lying one takes over.
+    schedule(
+        [this](float) {
+            if (seatedGirl->isVisible()) Random_Animation();
+        },
+        "Random_Animation");
 }
 
 // --- spoken lines -------------------------------------------------------------------

@@ -14,10 +14,8 @@ class HintAnimation;
 // the blinking hand: open the clock, set its hands and confirm, take off her
 // slippers, put her into bed, close the curtain, switch the lamp off, and tap
 // her so that she falls asleep.
-class BedOnTime : public ActivityScene {
+class BedOnTime : public ActivitySceneOf<BedOnTime> {
 public:
-    static stage::Scene* createScene();
-    static BedOnTime* create();
     bool init() override;
 
     void Create_PlayArea() override;
@@ -26,9 +24,6 @@ public:
     void onTouchesMoved(stage::Touch* touch, stage::Event* event) override;
     void activityTouchEnded(stage::Touch* touch, stage::Event* event) override;
     void update(float dt) override;
-
-    // Idle animation of the seated girl, only while she is shown.
-    void Random_Animation();
 
     // The clock's hands in the order they are tested: hand A, hand B, hand C.
     static constexpr int kHandCount = 3;
@@ -52,9 +47,6 @@ public:
     stage::Sprite* doneButton = nullptr;
     stage::Vec2 overlayPoint;  // the last touch in the clock overlay's coordinates
     unsigned int vocalId = 0;  // the scene's current spoken line
-
-protected:
-    BedOnTime() = default;
 
 private:
     bool isClockOpen() const;

@@ -48,9 +48,3 @@ SkeletonAnimation* BedroomSet::createLyingGirl(Node* parent, int z, const std::s
     parent->addChild(girl, z);
     return girl;
 }
-
-void SpeakLine(unsigned int& vocalId, const std::string& file) {
-    AudioEngine& audio = AudioEngine::instance();
-    audio.stopEffect(vocalId);
-    vocalId = audio.playEffect(file);
-}

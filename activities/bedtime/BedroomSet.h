@@ -39,7 +39,3 @@ public:
     stage::Sprite* lamp = nullptr;
     stage::Sprite* lampLight = nullptr;
 };
-
-// The bedroom scenes keep the id of their own current spoken line: a new line
-// stops the one before it (by that id) and takes its place.
-void SpeakLine(unsigned int& vocalId, const std::string& file);

@@ -7,7 +7,6 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "menus/ActivityRegistry.h"
 #include "toolkit/DesignScale.h"
 #include "toolkit/HintAnimation.h"
 #include "toolkit/ParticleSetup.h"
@@ -17,27 +16,15 @@
 using namespace stage;
 
 namespace {
-const ActivityRegistration kRegistration({37}, &LightOff::createScene);
+const ActivityDeclaration<LightOff> kDeclaration({
+    .levels = {37},
+    .name = "LightOff",
+    .screenName = "Nuvelorima : LightOff",
+    .background = "ST_bg.png",
+});
 }  // namespace
 
 // --- set-up -----------------------------------------------------------------------
-
-Scene* LightOff::createScene() {
-    return sceneWith<LightOff>();
-}
-
-LightOff* LightOff::create() {
-    return finishCreate(new LightOff());
-}
-
-bool LightOff::init() {
-    setName("LightOff");
-    ActivitySetup setup;
-    setup.levelNumber = 37;
-    setup.screenName = "Nuvelorima : LightOff";
-    setup.background = "ST_bg.png";
-    return initActivity(setup);
-}
 
 void LightOff::addLayersBeforeLevelButton() {
     hint = HintAnimation::create();

@@ -10,12 +10,8 @@ class HintAnimation;
 // Activity 37, "Light Off": the girl lies in bed, sleepy, with the lamp still
 // on. The child taps the lamp; the light goes out, she yawns and falls
 // asleep, sleep particles rise, and the celebration and the popup follow.
-class LightOff : public ActivityScene {
+class LightOff : public ActivitySceneOf<LightOff> {
 public:
-    static stage::Scene* createScene();
-    static LightOff* create();
-    bool init() override;
-
     void addLayersBeforeLevelButton() override;
     void Create_PlayArea() override;
     void Start_Vocal() override;
@@ -28,9 +24,6 @@ public:
     stage::SkeletonAnimation* girl = nullptr;
     stage::ParticleSystem* sleepParticles = nullptr;  // start when she falls asleep
     unsigned int vocalId = 0;                         // the scene's current spoken line
-
-protected:
-    LightOff() = default;
 
 private:
     void switchLampOff();

@@ -4,33 +4,20 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "menus/ActivityRegistry.h"
 #include "toolkit/DesignScale.h"
 #include "toolkit/ParticleSetup.h"
 
 using namespace stage;
 
 namespace {
-const ActivityRegistration kRegistration({36}, &SayPrayer::createScene);
+const ActivityDeclaration<SayPrayer> kDeclaration({
+    .levels = {36},
+    .name = "SayPrayer",
+    .screenName = "Nuvelorima : SayPrayer",
+    .background = "NIghtDarkBg.png",
+    .idleReminder = false,
+});
 }  // namespace
-
-Scene* SayPrayer::createScene() {
-    return sceneWith<SayPrayer>();
-}
-
-SayPrayer* SayPrayer::create() {
-    return finishCreate(new SayPrayer());
-}
-
-bool SayPrayer::init() {
-    setName("SayPrayer");
-    ActivitySetup setup;
-    setup.levelNumber = 36;
-    setup.screenName = "Nuvelorima : SayPrayer";
-    setup.background = "NIghtDarkBg.png";
-    setup.idleReminder = false;
-    return initActivity(setup);
-}
 
 void SayPrayer::Create_PlayArea() {
     room = BedroomSet::build(this, {278, "Idle", false});

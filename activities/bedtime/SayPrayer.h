@@ -6,18 +6,11 @@
 // recorded bedtime prayer plays; the child only listens. When the prayer ends
 // she returns to her idle pose, and the celebration and the appreciation
 // popup follow together.
-class SayPrayer : public ActivityScene {
+class SayPrayer : public ActivitySceneOf<SayPrayer> {
 public:
-    static stage::Scene* createScene();
-    static SayPrayer* create();
-    bool init() override;
-
     void Create_PlayArea() override;
     void Start_Vocal() override;
 
     BedroomSet room;
     stage::SkeletonAnimation* girl = nullptr;
-
-protected:
-    SayPrayer() = default;
 };

@@ -3,33 +3,20 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "menus/ActivityRegistry.h"
 #include "toolkit/DesignScale.h"
 #include "toolkit/ParticleSetup.h"
 
 using namespace stage;
 
 namespace {
-const ActivityRegistration kRegistration({35}, &StoryTime::createScene);
+const ActivityDeclaration<StoryTime> kDeclaration({
+    .levels = {35},
+    .name = "StoryTime",
+    .screenName = "Nuvelorima : StoryTime",
+    .background = "NIghtDarkBg.png",
+    .idleReminder = false,
+});
 }  // namespace
-
-Scene* StoryTime::createScene() {
-    return sceneWith<StoryTime>();
-}
-
-StoryTime* StoryTime::create() {
-    return finishCreate(new StoryTime());
-}
-
-bool StoryTime::init() {
-    setName("StoryTime");
-    ActivitySetup setup;
-    setup.levelNumber = 35;
-    setup.screenName = "Nuvelorima : StoryTime";
-    setup.background = "NIghtDarkBg.png";
-    setup.idleReminder = false;
-    return initActivity(setup);
-}
 
 void StoryTime::Create_PlayArea() {
     room = BedroomSet::build(this, {278, "Idle", false});

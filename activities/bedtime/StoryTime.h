@@ -5,18 +5,11 @@
 // Activity 35, "Story Time": the girl reads in bed while a recorded bedtime
 // story plays; the child only listens. The celebration and the appreciation
 // popup come by themselves at fixed times after the story starts.
-class StoryTime : public ActivityScene {
+class StoryTime : public ActivitySceneOf<StoryTime> {
 public:
-    static stage::Scene* createScene();
-    static StoryTime* create();
-    bool init() override;
-
     void Create_PlayArea() override;
     void Start_Vocal() override;
 
     BedroomSet room;
     stage::SkeletonAnimation* girl = nullptr;
-
-protected:
-    StoryTime() = default;
 };

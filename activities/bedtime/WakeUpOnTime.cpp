@@ -9,7 +9,6 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "menus/ActivityRegistry.h"
 #include "toolkit/DesignScale.h"
 #include "toolkit/HintAnimation.h"
 #include "toolkit/ParticleSetup.h"
@@ -18,27 +17,15 @@
 using namespace stage;
 
 namespace {
-const ActivityRegistration kRegistration({33}, &WakeUpOnTime::createScene);
+const ActivityDeclaration<WakeUpOnTime> kDeclaration({
+    .levels = {33},
+    .name = "WakeUpOnTime",
+    .screenName = "Nuvelorima : WakeUpOnTime",
+    .background = "ST_bg.png",
+});
 }  // namespace
 
 // --- set-up -----------------------------------------------------------------------
-
-Scene* WakeUpOnTime::createScene() {
-    return sceneWith<WakeUpOnTime>();
-}
-
-WakeUpOnTime* WakeUpOnTime::create() {
-    return finishCreate(new WakeUpOnTime());
-}
-
-bool WakeUpOnTime::init() {
-    setName("WakeUpOnTime");
-    ActivitySetup setup;
-    setup.levelNumber = 33;
-    setup.screenName = "Nuvelorima : WakeUpOnTime";
-    setup.background = "ST_bg.png";
-    return initActivity(setup);
-}
 
 void WakeUpOnTime::addLayersBeforeLevelButton() {
     const Size win = winSize();

@@ -11,12 +11,8 @@ class HintAnimation;
 // Activity 33, "Wakeup On Time": the girl sleeps while an alarm clock rings
 // in front of everything. The child silences the clock, opens the curtain to
 // let the morning in, then taps the girl, who wakes up and sits up.
-class WakeUpOnTime : public ActivityScene {
+class WakeUpOnTime : public ActivitySceneOf<WakeUpOnTime> {
 public:
-    static stage::Scene* createScene();
-    static WakeUpOnTime* create();
-    bool init() override;
-
     void addLayersBeforeLevelButton() override;
     void Create_PlayArea() override;
     void Start_Vocal() override;
@@ -37,9 +33,6 @@ public:
     stage::Sprite* sunlight = nullptr;
     unsigned int vocalId = 0;  // the scene's current spoken line
     unsigned int alarmId = 0;  // the ringing alarm
-
-protected:
-    WakeUpOnTime() = default;
 
 private:
     void silenceAlarm();

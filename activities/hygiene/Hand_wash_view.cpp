@@ -27,6 +27,16 @@ using namespace stage;
 
 namespace {
 
+// The washroom's levels enter the activity table through each activity's
+// WashroomActivityRegistration, so the declaration names none.
+const ActivityDeclaration<Hand_wash_view> kDeclaration({
+    .name = "Hand_wash_view",
+    .screenName = "Nuvelorima : WakeUpOnTime",
+    .background = "Hand_wash_view_bg.png",
+    // The level button's touch is not claimed, so its release never reaches the rules.
+    .levelButtonClaims = false,
+});
+
 std::map<int, WashroomActivityFactory>& activityTable() {
     static std::map<int, WashroomActivityFactory> table;
     return table;
@@ -57,14 +67,6 @@ std::vector<std::string> numberedFrames(const std::string& prefix, int count) {
 
 // --- set-up ------------------------------------------------------------------
 
-Scene* Hand_wash_view::createScene() {
-    return sceneWith<Hand_wash_view>();
-}
-
-Hand_wash_view* Hand_wash_view::create() {
-    return finishCreate(new Hand_wash_view());
-}
-
 int Hand_wash_view::activityNumberFor(int levelSelection) {
     switch (levelSelection) {
         case 1:
@@ -85,7 +87,6 @@ int Hand_wash_view::activityNumberFor(int levelSelection) {
 }
 
 bool Hand_wash_view::init() {
-    setName("Hand_wash_view");
     faceDropAlpha = 0;
     basinWaterProgress = 1.0f;
     tongueDirtAlpha = 1.0f;
@@ -99,11 +100,7 @@ bool Hand_wash_view::init() {
                                   " in this build; the room stays empty");
     }
 
-    ActivitySetup setup;
-    setup.screenName = "Nuvelorima : WakeUpOnTime";
-    setup.background = "Hand_wash_view_bg.png";
-    setup.tapSound = "Other button.mp3";
-    if (!initActivity(setup)) return false;
+    if (!initActivity(declaredSetup())) return false;
 
     // The washroom draws its bursts above the tools and keeps its level button under the panel's tools.
     if (particleLayer) reorderChild(particleLayer, 1564);
@@ -242,15 +239,8 @@ void Hand_wash_view::Start_Vocal() {
 
 // --- touch began ----------------------------------------------------------------
 
-bool Hand_wash_view::onTouchesBegan(Touch* touch, Event*) {
-    touchPoint = convertToNodeSpace(touch->getLocation());
-    // Any touch cancels the idle reminder; the release starts it again.
-    stopIdleReminder();
-    if (getChildByTag(kAppreciationPopupTag)) return false;
-    if (levelButton->getBoundingBox().containsPoint(touchPoint)) {
-        openExitPopupFromLevelButton(this, levelButton);
-        return false;
-    }
+bool Hand_wash_view::activityTouchBegan(Touch*, Event*) {
+    // The frame has stopped the idle reminder and let the level button open the exit popup.
     if (isInputLocked()) return true;
     if (activity) activity->touchBegan();
     return true;
@@ -300,7 +290,7 @@ void Hand_wash_view::onExit() {
 void Hand_wash_view::idel_aniamtion() {
     character->stopAllActions();
     character->clearTracks();
-    const uint32_t r = random32() % 5;
+    const size_t r = randomIndex(5).value_or(4);
     const char* name = "Idle";
     switch (r) {
         case 0:
@@ -375,7 +365,7 @@ void Hand_wash_view::drainBasin() {
 
 void Hand_wash_view::AppreciationVocal() {
     static const char* const kCompliments[3] = {"Perfect.mp3", "Well-done.mp3", "Awesome.mp3"};
-    speak(kCompliments[random32() % 3]);
+    speak(kCompliments[randomIndex(3).value_or(0)]);
 }
 
 void Hand_wash_view::speak(const std::string& file) {

@@ -27,10 +27,8 @@ class HintAnimation;
 //
 // Sections of Hand_wash_view.cpp: set-up, touch began, touch moved, touch
 // ended, shared mechanics, completion.
-class Hand_wash_view : public ActivityScene {
+class Hand_wash_view : public ActivitySceneOf<Hand_wash_view> {
 public:
-    static stage::Scene* createScene();
-    static Hand_wash_view* create();
     bool init() override;
 
     // LevelSelection → the washroom's activity number (anything unknown plays hair combing).
@@ -40,11 +38,10 @@ public:
     void Create_PlayArea() override;  // the common washroom, then Create_Play_Area()
     void Create_Play_Area();          // the activity's own tools
     void Start_Vocal() override;
-    void EnabledKeyBack() { EnableKeyBack(); }
     // The whole event dispatcher on and off (every listener, popups' too).
     void Touch_Enable();
     void Touch_Disable();
-    bool onTouchesBegan(stage::Touch* touch, stage::Event* event) override;
+    bool activityTouchBegan(stage::Touch* touch, stage::Event* event) override;
     void onTouchesMoved(stage::Touch* touch, stage::Event* event) override;
     void activityTouchEnded(stage::Touch* touch, stage::Event* event) override;
     void update(float dt) override;
@@ -129,9 +126,6 @@ public:
     static constexpr float kParked = 100000;
     static constexpr float kIdleInterval = 7.4f;
     static constexpr float kInputLockSeconds = 2.5f;
-
-protected:
-    Hand_wash_view() = default;
 
 private:
     void createCharacter();

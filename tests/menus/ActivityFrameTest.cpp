@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Globals.h"
+#include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/EventLog.h"
 #include "engine/runtime/Director.h"
@@ -27,7 +30,7 @@ protected:
     void SetUp() override {
         MenuFixture::SetUp();
         TestActivity::nextSetup = ActivitySetup{};
-        TestActivity::nextSetup.levelNumber = 7;
+        TestActivity::nextSetup.levels = {7};
         TestActivity::nextSetup.screenName = "Nuvelorima : TestActivity";
         TestActivity::nextSetup.background = "LevelScreen_BG_Ipad.png";
     }
@@ -98,6 +101,49 @@ TEST_F(ActivityFrame, LevelButtonVariantsStandWhereTheirScenesNeedThem) {
     ExitPopUp* popup = exitPopup(flat);
     ASSERT_NE(popup, nullptr);
     EXPECT_FLOAT_EQ(popup->getScaleY(), 0.8f);
+}
+
+TEST_F(ActivityFrame, TheLevelButtonPressComesBackToTheButtonsOwnScale) {
+    useLaunchLayout();
+    struct Case {
+        LevelButtonPlace place;
+        float scaleY;
+    };
+    for (const Case& c : {Case{LevelButtonPlace::TopLeft, 1.0f}, Case{LevelButtonPlace::Unsquashed, 0.8f}}) {
+        SCOPED_TRACE(static_cast<int>(c.place));
+        TestActivity::nextSetup.levelButton = c.place;
+        TestActivity* scene = start();
+        advance(1.1f);
+        tap(worldCentre(scene->levelButton));
+        float lowestX = 1, lowestY = 1;
+        for (int frame = 0; frame < 27; ++frame) {
+            runFrames(1);
+            lowestX = std::min(lowestX, scene->levelButton->getScaleX());
+            lowestY = std::min(lowestY, scene->levelButton->getScaleY());
+        }
+        EXPECT_NEAR(lowestX, 0.9f, 1e-3f);
+        EXPECT_NEAR(lowestY, c.scaleY - 0.1f, 1e-3f);
+        EXPECT_FLOAT_EQ(scene->levelButton->getScaleX(), 1.0f);
+        EXPECT_FLOAT_EQ(scene->levelButton->getScaleY(), c.scaleY);
+        ASSERT_NE(exitPopup(scene), nullptr);
+    }
+}
+
+TEST_F(ActivityFrame, AnUnclaimedLevelButtonOpensThePopupButNeverReachesTheRules) {
+    useLaunchLayout();
+    TestActivity::nextSetup.levelButtonClaims = false;
+    TestActivity* scene = start();
+    scene->toy->setPosition(scene->levelButton->getPosition());  // a toy under the button is not picked
+    const size_t before = idleLinesSpoken();
+    tap(worldCentre(scene->levelButton));
+    advance(0.4f);
+    EXPECT_NE(exitPopup(scene), nullptr);
+    EXPECT_EQ(scene->activityTouches, 0);
+    EXPECT_EQ(scene->movingSprite, nullptr);
+    // No release reached the frame, so the reminder the touch stopped stays stopped.
+    exitPopup(scene)->removeFromParent();
+    advance(25);
+    EXPECT_EQ(idleLinesSpoken(), before);
 }
 
 TEST_F(ActivityFrame, LevelButtonOpensTheExitPopupOnceAfterItsPress) {
@@ -287,6 +333,43 @@ TEST_F(ActivityFrame, ExpressionVoiceSpeaksOncePerAnimationRun) {
     ExpressionVoice(character, "WM_", timer);
     EXPECT_FALSE(stage::AudioEngine::instance().isEffectPlaying(TagAnimation));
     EXPECT_EQ(countPlayed("WM_Shrug.mp3"), 0u);
+}
+
+TEST_F(ActivityFrame, ExpressionVoiceStopsOnlyItsOwnTimerWhenTheAnimationChanges) {
+    provideFile("WM_Wave.mp3");
+    provideFile("WM_Shrug.mp3");
+    TestActivity* scene = start();
+    stage::SkeletonAnimation* character = makeTestSkeleton({"body"}, {{"Wave", 1}, {"Shrug", 1}});
+    scene->addChild(character);
+    character->setAnimation(1, "Wave", true);
+    ExpressionVoice(character, "WM_", character);
+    // The scene's own wait on the same node (a re-arm delay, say).
+    bool rearmed = false;
+    character->runAction(stage::Sequence::create(stage::DelayTime::create(2),
+                                                 stage::CallFunc::create([&rearmed] { rearmed = true; })));
+    character->setAnimation(1, "Shrug", false);
+    ExpressionVoice(character, "WM_", character);
+    // The voice's delay is gone, the scene's wait runs on, and no new line
+    // starts while the node still runs it.
+    EXPECT_EQ(character->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(countPlayed("WM_Shrug.mp3"), 0u);
+    advance(2.1f);
+    EXPECT_TRUE(rearmed);
+    ExpressionVoice(character, "WM_", character);
+    EXPECT_EQ(countPlayed("WM_Shrug.mp3"), 1u);
+}
+
+TEST_F(ActivityFrame, SpeakLineKeepsAScenesOwnLineApartFromTheGameWideOne) {
+    for (const char* f : {"Mine.mp3", "Mine again.mp3", "Shared.mp3"}) provideFile(f);
+    const unsigned shared = PlayVocal("Shared.mp3");
+    unsigned int mine = 0;
+    SpeakLine(mine, "Mine.mp3");
+    const unsigned first = mine;
+    SpeakLine(mine, "Mine again.mp3");
+    EXPECT_FALSE(stage::AudioEngine::instance().isEffectPlaying(first));
+    EXPECT_TRUE(stage::AudioEngine::instance().isEffectPlaying(mine));
+    EXPECT_TRUE(stage::AudioEngine::instance().isEffectPlaying(shared));
+    EXPECT_EQ(TagVocal, shared);
 }
 
 TEST_F(ActivityFrame, ANewSpokenLineStopsThePreviousOne) {

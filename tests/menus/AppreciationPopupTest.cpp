@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         MenuFixture::SetUp();
         TestActivity::nextSetup = ActivitySetup{};
-        TestActivity::nextSetup.levelNumber = 12;
+        TestActivity::nextSetup.levels = {12};
         TestActivity::instances = 0;
     }
     AppreciationPopup* finishActivity() {

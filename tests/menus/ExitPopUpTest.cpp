@@ -24,7 +24,7 @@ protected:
         MenuFixture::SetUp();
         provideFile("Test instruction.mp3");
         TestActivity::nextSetup = ActivitySetup{};
-        TestActivity::nextSetup.levelNumber = 12;
+        TestActivity::nextSetup.levels = {12};
         runScene(TestActivity::createScene());
         scene = runningLayer<TestActivity>();
     }

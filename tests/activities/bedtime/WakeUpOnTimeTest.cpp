@@ -43,7 +43,7 @@ protected:
             if (e.name == "She is waiting ,where are you_.mp3" ||
                 e.name == "Hey still more activities to go.mp3" || e.name == "Hey where are you_.mp3" ||
                 e.name == "Still more things are left.mp3")
-                times.push_back(static_cast<float>(e.time - m_start));
+                times.push_back(static_cast<float>(e.time - startTime()));
         }
         return times;
     }
