@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,14 +53,24 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
-}  // namespace
+// Stored numbers come from a file anyone can edit: out-of-range values read
+// saturated instead of overflowing the conversion.
+int saturatedInt(long long v) {
+    return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : int(v);
+}
 
-struct UserDefault::Stored {
-    Kind kind = Kind::Integer;
-    long long i = 0;
-    double f = 0;
-    std::string s;
-};
+int saturatedInt(double v) {
+    if (v <= double(INT_MIN)) return INT_MIN;
+    if (v >= double(INT_MAX)) return INT_MAX;
+    return int(v);
+}
+
+float saturatedFloat(double v) {
+    if (std::isnan(v) || std::isinf(v)) return float(v);
+    return float(std::fmax(-double(FLT_MAX), std::fmin(double(FLT_MAX), v)));
+}
+
+}  // namespace
 
 UserDefault& UserDefault::instance() {
     // The event log must outlive the store: the store's destructor may still log.
@@ -73,12 +86,20 @@ UserDefault::~UserDefault() {
 void UserDefault::setStorePath(const std::string& path) {
     UserDefault& store = instance();
     store.close();
+    if (!store.m_pending.empty() && path != store.m_path) {
+        logError("key-value store " + store.m_path,
+                 std::to_string(store.m_pending.size()) + " values could not be saved and are dropped");
+        store.m_pending.clear();
+    }
     store.m_path = path;
+    store.m_lastFailure.clear();
 }
 
 void UserDefault::close() {
+    // A flush kept back by another instance's write is tried a few more
+    // times before the file is let go; the values stay kept in any case.
+    for (int attempt = 0; attempt < 3 && !m_pending.empty(); ++attempt) flush();
     if (!m_db) return;
-    flush();
     finalizeStatements();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -191,15 +212,26 @@ void UserDefault::openInMemory() {
     }
 }
 
+void UserDefault::reportFailure(const std::string& what) {
+    if (what == m_lastFailure) return;
+    m_lastFailure = what;
+    logError("key-value store " + m_path, what);
+}
+
+// Reads run outside any transaction: a transaction left open by a read
+// would keep another instance of the game from committing its writes.
 bool UserDefault::read(const std::string& key, Stored& out) {
+    if (auto kept = m_pending.find(key); kept != m_pending.end()) {
+        if (!kept->second) return false;
+        out = *kept->second;
+        return true;
+    }
     if (!ensureOpen()) return false;
-    // Reads join the open transaction (or start one that the next flush ends):
-    // outside one, SQLite locks and re-reads the file header for every read.
-    beginIfNeeded();
     sqlite3_stmt* q = prepared(m_select, "SELECT kind, value FROM store WHERE key = ?1");
     if (!q) return false;
     sqlite3_bind_text(q, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    const bool found = sqlite3_step(q) == SQLITE_ROW;
+    const int rc = sqlite3_step(q);
+    const bool found = rc == SQLITE_ROW;
     if (found) {
         out.kind = static_cast<Kind>(sqlite3_column_int(q, 0));
         out.i = sqlite3_column_int64(q, 1);
@@ -207,56 +239,70 @@ bool UserDefault::read(const std::string& key, Stored& out) {
         const unsigned char* text = sqlite3_column_text(q, 1);
         out.s =
             text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(q, 1))) : "";
+    } else if (rc != SQLITE_DONE) {
+        reportFailure(std::string("cannot read: ") + sqlite3_errmsg(m_db));
     }
     sqlite3_reset(q);
     return found;
 }
 
-void UserDefault::write(const std::string& key, Kind kind, long long i, double f, const std::string& s,
-                        const std::string& logged) {
+void UserDefault::write(const std::string& key, std::optional<Stored> value, const std::string& logged) {
     EventLog::instance().append("store", key, logged);
-    if (!ensureOpen()) return;
-    if (!beginIfNeeded()) {
-        logError("key-value store " + m_path, std::string("cannot write: ") + sqlite3_errmsg(m_db));
-        return;
-    }
-    sqlite3_stmt* w =
-        prepared(m_upsert, "INSERT OR REPLACE INTO store (key, kind, value) VALUES (?1, ?2, ?3)");
-    if (!w) {
-        logError("key-value store " + m_path, std::string("cannot write: ") + sqlite3_errmsg(m_db));
-        return;
-    }
-    sqlite3_bind_text(w, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(w, 2, int(kind));
-    switch (kind) {
-        case Kind::Bool:
-        case Kind::Integer:
-            sqlite3_bind_int64(w, 3, i);
-            break;
-        case Kind::Float:
-            sqlite3_bind_double(w, 3, f);
-            break;
-        case Kind::String:
-            sqlite3_bind_text(w, 3, s.data(), int(s.size()), SQLITE_TRANSIENT);
-            break;
-    }
-    if (sqlite3_step(w) != SQLITE_DONE)
-        logError("key-value store " + m_path, "cannot write \"" + key + "\": " + sqlite3_errmsg(m_db));
-    sqlite3_reset(w);
+    m_pending[key] = std::move(value);
 }
 
-bool UserDefault::beginIfNeeded() {
-    if (!m_inTransaction && exec("BEGIN")) m_inTransaction = true;
-    return m_inTransaction;
+// One short write transaction for everything kept; on any failure it is
+// rolled back and everything stays kept for the next try.
+bool UserDefault::commitPending() {
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    bool ok = true;
+    for (const auto& [key, value] : m_pending) {
+        sqlite3_stmt* w =
+            value ? prepared(m_upsert, "INSERT OR REPLACE INTO store (key, kind, value) VALUES (?1, ?2, ?3)")
+                  : prepared(m_delete, "DELETE FROM store WHERE key = ?1");
+        if (!w) {
+            ok = false;
+            break;
+        }
+        sqlite3_bind_text(w, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        if (value) {
+            sqlite3_bind_int(w, 2, int(value->kind));
+            switch (value->kind) {
+                case Kind::Bool:
+                case Kind::Integer:
+                    sqlite3_bind_int64(w, 3, value->i);
+                    break;
+                case Kind::Float:
+                    sqlite3_bind_double(w, 3, value->f);
+                    break;
+                case Kind::String:
+                    sqlite3_bind_text(w, 3, value->s.data(), int(value->s.size()), SQLITE_TRANSIENT);
+                    break;
+            }
+        }
+        ok = sqlite3_step(w) == SQLITE_DONE;
+        sqlite3_reset(w);
+        if (!ok) break;
+    }
+    if (ok && exec("COMMIT")) return true;
+    // The reason is read before the rollback, which would replace it.
+    const std::string reason = sqlite3_errmsg(m_db);
+    if (!sqlite3_get_autocommit(m_db)) exec("ROLLBACK");
+    reportFailure("flush failed: " + reason + "; " + std::to_string(m_pending.size()) +
+                  " values kept to try again");
+    return false;
 }
 
 void UserDefault::flush() {
-    if (!m_db || !m_inTransaction) return;
-    if (!exec("COMMIT")) {
-        logError("key-value store " + m_path, std::string("flush failed: ") + sqlite3_errmsg(m_db));
-        if (!sqlite3_get_autocommit(m_db)) return;  // still open: the next flush tries again
+    if (m_pending.empty()) return;
+    if (!ensureOpen()) {
+        reportFailure("no store could be opened; " + std::to_string(m_pending.size()) +
+                      " values kept in memory");
+        return;
     }
-    m_inTransaction = false;
+    if (!commitPending()) return;
+    m_pending.clear();
+    m_lastFailure.clear();
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -280,11 +326,15 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
     switch (v.kind) {
         case Kind::Bool:
         case Kind::Integer:
-            return int(v.i);
+            return saturatedInt(v.i);
         case Kind::Float:
-            return int(v.f);
+            if (std::isnan(v.f)) {
+                reportFailure("\"" + key + "\" holds no number; read as " + std::to_string(defaultValue));
+                return defaultValue;
+            }
+            return saturatedInt(v.f);
         case Kind::String:
-            return std::atoi(v.s.c_str());
+            return saturatedInt(std::strtoll(v.s.c_str(), nullptr, 10));
     }
     return defaultValue;
 }
@@ -297,9 +347,9 @@ float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
         case Kind::Integer:
             return float(v.i);
         case Kind::Float:
-            return float(v.f);
+            return saturatedFloat(v.f);
         case Kind::String:
-            return float(std::atof(v.s.c_str()));
+            return saturatedFloat(std::strtod(v.s.c_str(), nullptr));
     }
     return defaultValue;
 }
@@ -321,19 +371,19 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 }
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) {
-    write(key, Kind::Bool, value ? 1 : 0, 0, {}, value ? "true" : "false");
+    write(key, Stored{Kind::Bool, value ? 1 : 0, 0, {}}, value ? "true" : "false");
 }
 
 void UserDefault::setIntegerForKey(const std::string& key, int value) {
-    write(key, Kind::Integer, value, 0, {}, std::to_string(value));
+    write(key, Stored{Kind::Integer, value, 0, {}}, std::to_string(value));
 }
 
 void UserDefault::setFloatForKey(const std::string& key, float value) {
-    write(key, Kind::Float, 0, double(value), {}, formatFloat(value));
+    write(key, Stored{Kind::Float, 0, double(value), {}}, formatFloat(value));
 }
 
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
-    write(key, Kind::String, 0, 0, value, value);
+    write(key, Stored{Kind::String, 0, 0, value}, value);
 }
 
 bool UserDefault::hasKey(const std::string& key) {
@@ -342,14 +392,7 @@ bool UserDefault::hasKey(const std::string& key) {
 }
 
 void UserDefault::deleteValueForKey(const std::string& key) {
-    EventLog::instance().append("store", key, "(deleted)");
-    if (!ensureOpen()) return;
-    beginIfNeeded();
-    sqlite3_stmt* d = prepared(m_delete, "DELETE FROM store WHERE key = ?1");
-    if (!d) return;
-    sqlite3_bind_text(d, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    sqlite3_step(d);
-    sqlite3_reset(d);
+    write(key, std::nullopt, "(deleted)");
 }
 
 }  // namespace stage

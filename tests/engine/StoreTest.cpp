@@ -105,7 +105,7 @@ TEST_F(StoreTest, AProcessKilledMidWayLosesNothingItFlushed) {
             UserDefault::instance().setIntegerForKey("CurrentWeek", i);
             UserDefault::instance().flush();
             if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(1);
-            // Left in an open transaction, so the kill often lands inside one.
+            // Left unflushed, so the kill often lands with a write kept.
             UserDefault::instance().setIntegerForKey("pending", i);
         }
     }
