@@ -74,9 +74,11 @@ std::string usageText() {
            defaultStorePath() +
            ")\n"
            "  --headless            no window, no sound device; frames run as fast as possible\n"
-           "  --sound-device        open the sound device even when headless (SDL_AUDIODRIVER=dummy: nowhere)\n"
+           "  --sound-device        open the sound device even when headless (SDL_AUDIODRIVER=dummy: "
+           "nowhere)\n"
            "  --replay FILE         run a replay script; exit 0 when every expect held\n"
-           "  --monkey SECONDS      random touches on the launch and every activity, SECONDS of game time each\n"
+           "  --monkey SECONDS      random touches on the launch and every activity, SECONDS of game time "
+           "each\n"
            "  --log FILE            write the event log as JSON lines\n"
            "  --shots DIR           where shot commands write PNG screenshots (default: .)\n"
            "  --seed N              random seed\n"
@@ -129,7 +131,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             if (!value(&v)) break;
             double seconds = 0;
             if (!parseNumber(v, &seconds) || !(seconds > 0) || seconds > 1e6) {
-                result.error = "--monkey wants the game seconds per scene, a number above 0, not \"" + v + "\"";
+                result.error =
+                    "--monkey wants the game seconds per scene, a number above 0, not \"" + v + "\"";
                 break;
             }
             o.monkeySeconds = seconds;

@@ -9,14 +9,14 @@ namespace desktop {
 
 // The command line of `nuvelorima`, parsed. Every option has a default.
 struct Options {
-    std::string assetsDir;   // searched before the generated placeholders
+    std::string assetsDir;        // searched before the generated placeholders
     bool noPlaceholders = false;  // search --assets only (runs with missing art)
-    std::string storePath;   // key-value store file; empty: the user's data folder
-    bool headless = false;   // no window, no sound device, frames as fast as possible
-    std::string replayFile;  // replay script to run
-    double monkeySeconds = 0;  // --monkey: game seconds of random input per scene; 0 for none
-    std::string logFile;     // event log as JSON lines
-    std::string shotsDir;    // where `shot` writes its PNG files
+    std::string storePath;        // key-value store file; empty: the user's data folder
+    bool headless = false;        // no window, no sound device, frames as fast as possible
+    std::string replayFile;       // replay script to run
+    double monkeySeconds = 0;     // --monkey: game seconds of random input per scene; 0 for none
+    std::string logFile;          // event log as JSON lines
+    std::string shotsDir;         // where `shot` writes its PNG files
     std::optional<uint32_t> seed;
     std::optional<std::time_t> now;         // local wall time at the first frame
     int windowWidth = 0, windowHeight = 0;  // 0: fit the screen's height

@@ -1,7 +1,7 @@
 #include "menus/GameStart.h"
 
 #include "app/AppDelegate.h"
-#include "app/SplashScreen.h"
+#include "menus/SplashScreen.h"
 
 void installMenus() {
     firstSceneFactory = [] { return SplashScreen::createScene(); };

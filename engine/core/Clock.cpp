@@ -19,7 +19,9 @@ void useSystemClock() {
     g_elapsed = 0;
 }
 
-void advanceClock(double seconds) { g_elapsed += seconds; }
+void advanceClock(double seconds) {
+    g_elapsed += seconds;
+}
 
 std::time_t clockNow() {
     if (!g_fixed) return std::time(nullptr);

@@ -11,11 +11,21 @@ std::string jsonString(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -63,6 +73,8 @@ void logError(const std::string& what, const std::string& detail) {
     EventLog::instance().append("error", what, detail);
 }
 
-void setVerboseLog(bool verbose) { g_verbose = verbose; }
+void setVerboseLog(bool verbose) {
+    g_verbose = verbose;
+}
 
 }  // namespace stage

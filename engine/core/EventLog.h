@@ -11,7 +11,8 @@ namespace stage {
 struct LogEvent {
     unsigned long frame = 0;
     double time = 0;
-    std::string kind;    // "scene", "transition", "sound", "music", "volume", "host", "url", "store", "trace", "error"
+    std::string
+        kind;  // "scene", "transition", "sound", "music", "volume", "host", "url", "store", "trace", "error"
     std::string name;    // what: file, method, key, scene name, tag
     std::string detail;  // the rest: argument, value, id
 };
@@ -21,7 +22,10 @@ public:
     static EventLog& instance();
 
     void append(std::string kind, std::string name, std::string detail = {});
-    void setFrame(unsigned long frame, double time) { m_frame = frame; m_time = time; }
+    void setFrame(unsigned long frame, double time) {
+        m_frame = frame;
+        m_time = time;
+    }
     const std::vector<LogEvent>& events() const { return m_events; }
     void clear() { m_events.clear(); }
     bool contains(const std::string& kind, const std::string& name) const;

@@ -7,7 +7,9 @@ namespace {
 uint32_t g_state = 0x9E3779B9u;
 }  // namespace
 
-void seedRandom(uint32_t seed) { g_state = seed ? seed : 0x9E3779B9u; }
+void seedRandom(uint32_t seed) {
+    g_state = seed ? seed : 0x9E3779B9u;
+}
 
 uint32_t random32() {
     uint32_t x = g_state;

@@ -9,7 +9,9 @@ namespace stage {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++m_refCount; }
+void Ref::retain() {
+    ++m_refCount;
+}
 
 void Ref::release() {
     assert(m_refCount > 0);
@@ -26,7 +28,9 @@ AutoreleasePool& AutoreleasePool::instance() {
     return pool;
 }
 
-void AutoreleasePool::add(Ref* object) { m_objects.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    m_objects.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     // Releasing may destroy objects whose destructors autorelease others; those

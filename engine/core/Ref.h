@@ -28,11 +28,18 @@ template <typename T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : m_ptr(p) { if (m_ptr) m_ptr->retain(); }
+    RefPtr(T* p) : m_ptr(p) {
+        if (m_ptr) m_ptr->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.m_ptr) {}
     RefPtr(RefPtr&& o) noexcept : m_ptr(o.m_ptr) { o.m_ptr = nullptr; }
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(m_ptr, o.m_ptr); return *this; }
-    ~RefPtr() { if (m_ptr) m_ptr->release(); }
+    RefPtr& operator=(RefPtr o) noexcept {
+        std::swap(m_ptr, o.m_ptr);
+        return *this;
+    }
+    ~RefPtr() {
+        if (m_ptr) m_ptr->release();
+    }
     T* get() const { return m_ptr; }
     T* operator->() const { return m_ptr; }
     T& operator*() const { return *m_ptr; }

@@ -15,24 +15,33 @@ const Value kNone;
 
 bool Value::asBool() const {
     switch (type()) {
-        case Type::Boolean: return std::get<bool>(m_data);
-        case Type::Integer: return std::get<long long>(m_data) != 0;
-        case Type::Real: return std::get<double>(m_data) != 0.0;
+        case Type::Boolean:
+            return std::get<bool>(m_data);
+        case Type::Integer:
+            return std::get<long long>(m_data) != 0;
+        case Type::Real:
+            return std::get<double>(m_data) != 0.0;
         case Type::String: {
             const std::string& s = std::get<std::string>(m_data);
             return s == "true" || s == "YES" || s == "yes" || std::atof(s.c_str()) != 0.0;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
 double Value::asDouble() const {
     switch (type()) {
-        case Type::Boolean: return std::get<bool>(m_data) ? 1.0 : 0.0;
-        case Type::Integer: return static_cast<double>(std::get<long long>(m_data));
-        case Type::Real: return std::get<double>(m_data);
-        case Type::String: return std::atof(std::get<std::string>(m_data).c_str());
-        default: return 0.0;
+        case Type::Boolean:
+            return std::get<bool>(m_data) ? 1.0 : 0.0;
+        case Type::Integer:
+            return static_cast<double>(std::get<long long>(m_data));
+        case Type::Real:
+            return std::get<double>(m_data);
+        case Type::String:
+            return std::atof(std::get<std::string>(m_data).c_str());
+        default:
+            return 0.0;
     }
 }
 
@@ -46,18 +55,24 @@ int Value::asInt() const {
     return static_cast<int>(std::clamp(d, double(kMin), double(kMax)));
 }
 
-float Value::asFloat() const { return static_cast<float>(asDouble()); }
+float Value::asFloat() const {
+    return static_cast<float>(asDouble());
+}
 
 std::string Value::asString() const {
     switch (type()) {
-        case Type::String: return std::get<std::string>(m_data);
-        case Type::Boolean: return std::get<bool>(m_data) ? "true" : "false";
-        case Type::Integer: return std::to_string(std::get<long long>(m_data));
+        case Type::String:
+            return std::get<std::string>(m_data);
+        case Type::Boolean:
+            return std::get<bool>(m_data) ? "true" : "false";
+        case Type::Integer:
+            return std::to_string(std::get<long long>(m_data));
         case Type::Real: {
             std::string s = std::to_string(std::get<double>(m_data));
             return s;
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 

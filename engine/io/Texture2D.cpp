@@ -1,8 +1,8 @@
 #include "engine/io/Texture2D.h"
 
-#include <string>
-
 #include <stb_image.h>
+
+#include <string>
 
 #include "engine/core/EventLog.h"
 #include "engine/io/ImageFile.h"

@@ -140,7 +140,8 @@ TEST_F(SceneGraph, RemovalRunsExitAndCleanupAndFreesTheSubtree) {
     runFrames(1);
     log.clear();
     parent->removeFromParent();
-    EXPECT_EQ(log, (std::vector<std::string>{"child:exit", "parent:exit", "child:cleanup", "parent:cleanup"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"child:exit", "parent:exit", "child:cleanup", "parent:cleanup"}));
     // Freed when the frame ends, so a call-back that removed its own node can finish.
     runFrames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"child:exit", "parent:exit", "child:cleanup", "parent:cleanup",

@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include "app/Globals.h"
-#include "app/SplashScreen.h"
 #include "app/WeeklyRecord.h"
 #include "engine/core/Clock.h"
 #include "engine/core/EventLog.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "menus/AppreciationScreen.h"
 #include "menus/MainScreen.h"
+#include "menus/SplashScreen.h"
 #include "tests/menus/MenuFixture.h"
 
 namespace {

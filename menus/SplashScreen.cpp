@@ -1,4 +1,4 @@
-#include "app/SplashScreen.h"
+#include "menus/SplashScreen.h"
 
 #include "app/WeeklyRecord.h"
 #include "app/demoClass.h"
