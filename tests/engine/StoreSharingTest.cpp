@@ -137,7 +137,7 @@ TEST_F(StoreSharingTest, AFlushThatCannotCommitKeepsItsValuesAndSaysSoOnce) {
         s.setStringForKey("Big", big);
         s.setIntegerForKey("Thursday4", 9);
         for (int i = 0; i < 9; ++i) s.flush();
-        
+
         if (s.getIntegerForKey("Thursday4") != 9) return 2;
         int failures = 0;
         for (const LogEvent& e : EventLog::instance().events())
