@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -19,15 +20,23 @@ namespace {
 
 // Every skeleton the host cached has a flag that says its data is ready; at
 // launch they are all marked stale. The names sit under the keys "1000",
-// "1001", … up to the number stored under "SpineResetData".
+// "1001", … up to the number stored under "SpineResetData". A damaged number
+// (INT_MAX) would make every launch walk billions of keys, so the walk stops
+// after kMaxSkeletonNames names, far more than the host ever caches.
+constexpr long long kMaxSkeletonNames = 10000;
+
 void resetSkeletonFlags(stage::UserDefault& store) {
     // 64 bits, so a stored INT_MAX cannot overflow the counter.
-    const long long last = store.getIntegerForKey("SpineResetData");
+    const long long stored = store.getIntegerForKey("SpineResetData");
+    const long long last = std::min(stored, 1000 + kMaxSkeletonNames - 1);
+    if (stored > last)
+        stage::logError("launch", "\"SpineResetData\" is " + std::to_string(stored) + "; only the first " +
+                                      std::to_string(kMaxSkeletonNames) + " skeleton names are reset");
     for (long long i = 1000; i <= last; ++i) {
         std::string name = store.getStringForKey(std::to_string(i));
         store.setBoolForKey("SpineDataFlag_" + name, false);
-        store.flush();
     }
+    store.flush();
 }
 
 }  // namespace

@@ -21,12 +21,16 @@ std::optional<std::time_t> parseLocalTime(const std::string& text) {
     if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
         text[16] != ':')
         return std::nullopt;
+    // Digits only in the fields: a sign would pass the number parser.
+    for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u, 11u, 12u, 14u, 15u, 17u, 18u})
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
     int year, month, day, hour, minute, second;
     if (!parseNumber(text.substr(0, 4), &year) || !parseNumber(text.substr(5, 2), &month) ||
         !parseNumber(text.substr(8, 2), &day) || !parseNumber(text.substr(11, 2), &hour) ||
         !parseNumber(text.substr(14, 2), &minute) || !parseNumber(text.substr(17, 2), &second))
         return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    if (year < 1970 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     int monthDays = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
@@ -152,7 +156,9 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             if (!value(&v)) break;
             o.now = parseLocalTime(v);
             if (!o.now) {
-                result.error = "--now wants a date and time like 2026-12-22T09:00:00, not \"" + v + "\"";
+                result.error =
+                    "--now wants a date and time like 2026-12-22T09:00:00 (years 1970 to 9999), not \"" + v +
+                    "\"";
                 break;
             }
         } else if (arg == "--window") {

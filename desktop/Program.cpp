@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -41,6 +42,23 @@ namespace fs = std::filesystem;
 namespace desktop {
 
 namespace {
+
+constexpr std::streamsize kMaxReplayBytes = 1 << 20;
+
+// A replay script is a short text file: a folder, a device that never ends
+// or a file beyond a megabyte is refused, not read into memory.
+bool readReplayFile(const std::string& path, std::string* text, std::string* why) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return *why = "the replay " + path + " is a folder, not a script", false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return *why = "cannot read the replay " + path, false;
+    text->resize(size_t(kMaxReplayBytes) + 1);
+    in.read(text->data(), kMaxReplayBytes + 1);
+    if (in.bad()) return *why = "cannot read the replay " + path, false;
+    text->resize(size_t(in.gcount()));
+    if (in.gcount() > kMaxReplayBytes) return *why = "the replay " + path + " is longer than 1 MB", false;
+    return true;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -223,13 +241,16 @@ bool Program::setUpFiles(std::string* why) {
     fs::path storeDir = fs::path(store).parent_path();
     std::error_code ec;
     if (!storeDir.empty()) fs::create_directories(storeDir, ec);
-    if (ec) {
-        *why = "cannot make the store's folder " + storeDir.string() + ": " + ec.message();
-        return false;
-    }
     stage::FileUtils& files = stage::FileUtils::instance();
     files.setWritablePath(storeDir.empty() ? "./" : storeDir.string());
-    stage::UserDefault::setStorePath(store);
+    if (ec) {
+        // The child can still play; only the record does not outlast the run.
+        stage::logError("key-value store", "cannot make the store's folder " + storeDir.string() + ": " +
+                                               ec.message() + "; values are kept in memory until exit");
+        stage::UserDefault::setStorePath(":memory:");
+    } else {
+        stage::UserDefault::setStorePath(store);
+    }
 
     std::vector<std::string> paths;
     if (!m_options.assetsDir.empty()) {
@@ -582,11 +603,9 @@ int Program::run() {
 
     ReplayScript script;
     if (!m_options.replayFile.empty()) {
-        std::ifstream in(m_options.replayFile);
-        if (!in) return fail(2, "cannot read the replay " + m_options.replayFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        script = parseReplayScript(text.str());
+        std::string text;
+        if (!readReplayFile(m_options.replayFile, &text, &why)) return fail(2, why);
+        script = parseReplayScript(text);
         if (!script.error.empty())
             return fail(2,
                         m_options.replayFile + ":" + std::to_string(script.errorLine) + ": " + script.error);
@@ -614,12 +633,16 @@ int Program::run() {
                : m_options.replayFile.empty() ? playInWindow()
                                               : runReplay(script);
     if (m_options.stats) std::fprintf(stderr, "frame times: %s\n", m_stats.text().c_str());
+    if (m_log.is_open() && !m_log.flush()) return fail(2, "cannot write the log " + m_options.logFile);
     return code;
 }
 
 }  // namespace
 
 int runProgram(const std::vector<std::string>& args, const GameEntry& game) {
+    // A file-size limit makes a write fail like a full disk, instead of
+    // killing the game in the middle of saving.
+    std::signal(SIGXFSZ, SIG_IGN);
     OptionsResult parsed = parseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "nuvelorima: %s\n%s", parsed.error.c_str(), usageText().c_str());

@@ -11,6 +11,19 @@ namespace {
 
 using Kind = ReplayCommand::Kind;
 
+// A script is written by hand: these bounds keep a typo (a wait of 1e12, a
+// drag of two billion moves) from running for ever.
+constexpr double kMaxWaitSeconds = 3600;
+constexpr int kMaxMoves = 100000;
+constexpr double kMaxCoordinate = 1e6;
+constexpr size_t kShownTokenLength = 40;
+
+// A token as an error message shows it: long ones are cut.
+std::string shown(const std::string& token) {
+    if (token.size() <= kShownTokenLength) return token;
+    return token.substr(0, kShownTokenLength) + "…";
+}
+
 bool parseDouble(const std::string& text, double* out) {
     if (text.empty()) return false;
     const char* begin = text.data();
@@ -100,7 +113,8 @@ bool readOffset(const std::string& s, size_t pos, stage::Vec2* offset) {
     size_t comma = rest.find(',');
     double dx, dy;
     if (comma == std::string::npos || !parseDouble(rest.substr(0, comma), &dx) ||
-        !parseDouble(rest.substr(comma + 1), &dy))
+        !parseDouble(rest.substr(comma + 1), &dy) || std::fabs(dx) > kMaxCoordinate ||
+        std::fabs(dy) > kMaxCoordinate)
         return false;
     *offset = {float(dx), float(dy)};
     return true;
@@ -115,7 +129,7 @@ public:
     bool more() const { return m_next < m_tokens.size(); }
     bool end() {
         if (!more()) return true;
-        error = "unexpected \"" + m_tokens[m_next] + "\" at the end of the line";
+        error = "unexpected \"" + shown(m_tokens[m_next]) + "\" at the end of the line";
         return false;
     }
     bool word(std::string* out, const char* what) {
@@ -126,15 +140,17 @@ public:
     bool number(double* out, const char* what) {
         std::string t;
         if (!word(&t, what)) return false;
-        if (!parseDouble(t, out)) return fail(std::string("bad number \"") + t + "\" for " + what);
+        if (!parseDouble(t, out) || std::fabs(*out) > kMaxCoordinate)
+            return fail(std::string("bad number \"") + shown(t) + "\" for " + what +
+                        " (at most 1000000 either way)");
         return true;
     }
-    bool count(int* out, const char* what, int minimum) {
+    bool count(int* out, const char* what, int minimum, int maximum) {
         std::string t;
         if (!word(&t, what)) return false;
-        if (!parseInt(t, out) || *out < minimum)
-            return fail(std::string("bad ") + what + " \"" + t + "\" (a whole number of at least " +
-                        std::to_string(minimum) + ")");
+        if (!parseInt(t, out) || *out < minimum || *out > maximum)
+            return fail(std::string("bad ") + what + " \"" + shown(t) + "\" (a whole number of at least " +
+                        std::to_string(minimum) + ", at most " + std::to_string(maximum) + ")");
         return true;
     }
     // X Y, or one node target in their place.
@@ -144,7 +160,7 @@ public:
         if (!t.empty() && t[0] == '@') {
             ++m_next;
             std::string why = parseNodeTarget(t.substr(1), p);
-            if (!why.empty()) return fail("bad node target \"" + t + "\": " + why);
+            if (!why.empty()) return fail("bad node target \"" + shown(t) + "\": " + why);
             p->text = t;
             return true;
         }
@@ -194,18 +210,19 @@ bool parseStoreValue(const std::string& rest, ReplayCommand* cmd, std::string* e
     else if (op == "in")
         cmd->op = StoreOp::In;
     else
-        return *error = "unknown comparison \"" + op + "\" (==, !=, >=, <= or in)", false;
+        return *error = "unknown comparison \"" + shown(op) + "\" (==, !=, >=, <= or in)", false;
     if (cmd->op == StoreOp::In) {
         size_t dots = value.find("..");
         double lo, hi;
         if (dots == std::string::npos || !parseDouble(value.substr(0, dots), &lo) ||
             !parseDouble(value.substr(dots + 2), &hi))
-            return *error = "`in` wants a range like 1..20, not \"" + value + "\"", false;
+            return *error = "`in` wants a range like 1..20, not \"" + shown(value) + "\"", false;
         cmd->value = value.substr(0, dots);
         cmd->upper = value.substr(dots + 2);
     } else if (cmd->op == StoreOp::GreaterEqual || cmd->op == StoreOp::LessEqual) {
         double v;
-        if (!parseDouble(value, &v)) return *error = op + " wants a number, not \"" + value + "\"", false;
+        if (!parseDouble(value, &v))
+            return *error = op + " wants a number, not \"" + shown(value) + "\"", false;
         cmd->value = value;
     } else {
         cmd->value = unquote(value);
@@ -225,8 +242,11 @@ std::string parseLine(const std::vector<std::string>& tokens, const std::string&
     const std::string& verb = tokens[0];
     if (verb == "wait") {
         cmd->kind = Kind::Wait;
-        if (!p.number(&cmd->seconds, "seconds") || !p.end()) return p.error;
-        if (cmd->seconds < 0) return "wait wants seconds of 0 or more";
+        std::string t;
+        if (!p.word(&t, "seconds") || !p.end()) return p.error;
+        if (!parseDouble(t, &cmd->seconds)) return "bad number \"" + shown(t) + "\" for seconds";
+        if (cmd->seconds < 0 || cmd->seconds > kMaxWaitSeconds)
+            return "wait wants seconds of 0 or more, at most 3600, not " + shown(t);
     } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
         cmd->kind = verb == "tap"    ? Kind::Tap
                     : verb == "down" ? Kind::Down
@@ -236,29 +256,30 @@ std::string parseLine(const std::vector<std::string>& tokens, const std::string&
     } else if (verb == "drag") {
         cmd->kind = Kind::Drag;
         if (!p.point(&cmd->at, "x") || !p.point(&cmd->to, "x2") ||
-            !p.count(&cmd->count, "count of moves", 1) || !p.end())
+            !p.count(&cmd->count, "count of moves", 1, kMaxMoves) || !p.end())
             return p.error;
     } else if (verb == "rub") {
         cmd->kind = Kind::Rub;
         double dx, dy;
         if (!p.point(&cmd->at, "x") || !p.number(&dx, "dx") || !p.number(&dy, "dy") ||
-            !p.count(&cmd->count, "count of moves", 1) || !p.end())
+            !p.count(&cmd->count, "count of moves", 1, kMaxMoves) || !p.end())
             return p.error;
         cmd->delta = {float(dx), float(dy)};
     } else if (verb == "key") {
         std::string key;
         if (!p.word(&key, "key name")) return p.error;
-        if (key != "back") return "unknown key \"" + key + "\" (only: key back)";
+        if (key != "back") return "unknown key \"" + shown(key) + "\" (only: key back)";
         if (!p.end()) return p.error;
         cmd->kind = Kind::KeyBack;
     } else if (verb == "open") {
         cmd->kind = Kind::Open;
-        if (!p.count(&cmd->activity, "activity number", 1) || !p.end()) return p.error;
+        if (!p.count(&cmd->activity, "activity number", 1, 9999) || !p.end()) return p.error;
     } else if (verb == "shot") {
         cmd->kind = Kind::Shot;
         if (!p.word(&cmd->name, "file name") || !p.end()) return p.error;
         if (!validShotName(cmd->name))
-            return "shot wants a plain file name ending in .png (no folders), not \"" + cmd->name + "\"";
+            return "shot wants a plain file name ending in .png (no folders), not \"" + shown(cmd->name) +
+                   "\"";
     } else if (verb == "expect") {
         std::string what;
         if (!p.word(&what, "what to expect")) return p.error;
@@ -286,11 +307,11 @@ std::string parseLine(const std::vector<std::string>& tokens, const std::string&
             cmd->kind = what == "visible" ? Kind::ExpectVisible : Kind::ExpectHidden;
             if (!p.target(&cmd->at)) return p.error;
         } else {
-            return "unknown expectation \"" + what +
+            return "unknown expectation \"" + shown(what) +
                    "\" (scene, popup, no popup, store, played, host, visible, hidden)";
         }
     } else {
-        return "unknown command \"" + verb + "\"";
+        return "unknown command \"" + shown(verb) + "\"";
     }
     return {};
 }

@@ -121,6 +121,28 @@ TEST_F(Launch, ResetsTheSkeletonFlagsNamedUpToSpineResetData) {
     }
 }
 
+// A damaged "SpineResetData" used to walk every key up to it, flushing each:
+// about twenty seconds of frozen launch at 20000, weeks at INT_MAX.
+TEST_F(Launch, ADamagedSpineResetDataResetsAtMostTenThousandNamesAndSaysSo) {
+    store().setStringForKey("1000", "Dressup");
+    store().setStringForKey("10999", "Last");
+    store().setStringForKey("11000", "Beyond");
+    for (const char* name : {"Dressup", "Last", "Beyond"})
+        store().setBoolForKey(std::string("SpineDataFlag_") + name, true);
+    store().setIntegerForKey("SpineResetData", 2147483647);
+    store().flush();
+    EventLog::instance().clear();
+
+    launchOnFrame(768, 1024);
+
+    EXPECT_EQ(flagWrites(), 10000u);
+    EXPECT_FALSE(store().getBoolForKey("SpineDataFlag_Dressup", true));
+    EXPECT_FALSE(store().getBoolForKey("SpineDataFlag_Last", true));
+    EXPECT_TRUE(store().getBoolForKey("SpineDataFlag_Beyond"));
+    EXPECT_EQ(storeWritesOf("SpineResetData"), std::vector<std::string>{"1000"});
+    EXPECT_TRUE(EventLog::instance().contains("error", "launch"));
+}
+
 TEST_F(Launch, NextLaunchResetsExactlyTheFlagUnderKey1000) {
     store().setStringForKey("1000", "Dressup");
     store().setStringForKey("1001", "Kiroan");

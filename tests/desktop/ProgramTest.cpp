@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,6 +30,17 @@ protected:
 
     int run(const std::string& script, std::vector<std::string> extra = {}) {
         std::ofstream(m_dir / "t.replay") << script;
+        std::vector<std::string> args = arguments(std::move(extra));
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        int code = desktop::runProgram(args, desktop::smokeSceneEntry());
+        m_out = ::testing::internal::GetCapturedStdout();
+        m_err = ::testing::internal::GetCapturedStderr();
+        return code;
+    }
+
+    // A replay of t.replay in the test's folder, with its store, shots and log.
+    std::vector<std::string> arguments(std::vector<std::string> extra) const {
         std::vector<std::string> args = {"--headless",
                                          "--replay",
                                          (m_dir / "t.replay").string(),
@@ -41,12 +55,7 @@ protected:
                                          "--now",
                                          "2026-12-22T09:00:00"};
         args.insert(args.end(), extra.begin(), extra.end());
-        ::testing::internal::CaptureStderr();
-        ::testing::internal::CaptureStdout();
-        int code = desktop::runProgram(args, desktop::smokeSceneEntry());
-        m_out = ::testing::internal::GetCapturedStdout();
-        m_err = ::testing::internal::GetCapturedStderr();
-        return code;
+        return args;
     }
 
     // RGB of a design point (origin bottom-left) of a 768 × 1024 screenshot.
@@ -120,6 +129,56 @@ TEST_F(ProgramRun, ScriptErrorsExitTwo) {
     EXPECT_EQ(run("open 99\n"), 2);
     EXPECT_EQ(run("wait 1\n", {"--assets", (m_dir / "missing").string()}), 2);
     EXPECT_NE(m_err.find("--assets: no such folder"), std::string::npos) << m_err;
+}
+
+// A script or log that cannot be read or written ends the run with code 2
+// and a line saying so, instead of "every expect held (0)", an abort or a
+// silent run without its log.
+TEST_F(ProgramRun, AReplayOrLogThatCannotBeReadOrWrittenExitsTwo) {
+    fs::create_directories(m_dir / "folder");
+    std::ofstream(m_dir / "huge.replay") << std::string(2 << 20, '#');
+    struct Case {
+        std::vector<std::string> extra;
+        const char* says;
+    } cases[] = {
+        {{"--replay", (m_dir / "folder").string()}, "is a folder"},
+        {{"--replay", "/dev/zero"}, "longer than 1 MB"},
+        {{"--replay", (m_dir / "huge.replay").string()}, "longer than 1 MB"},
+        {{"--replay", (m_dir / "absent.replay").string()}, "cannot read the replay"},
+        {{"--log", "/dev/full"}, "cannot write the log /dev/full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(run("wait 0.1\n", c.extra), 2);
+        EXPECT_NE(m_err.find(c.says), std::string::npos) << m_err;
+    }
+}
+
+// Under a file-size limit the write fails as on a full disk; the game is not
+// killed by the limit's signal.
+TEST_F(ProgramRun, AFileSizeLimitIsAWriteErrorNotTheEndOfTheGame) {
+    std::ofstream(m_dir / "t.replay") << "wait 0.1\n";
+    pid_t child = ::fork();
+    if (child == 0) {
+        rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        ::_exit(desktop::runProgram(arguments({}), desktop::smokeSceneEntry()));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// A store whose folder cannot be made leaves the child a game to play; the
+// record lives in memory for the run.
+TEST_F(ProgramRun, AStoreFolderThatCannotBeMadeKeepsTheRecordInMemory) {
+    EXPECT_EQ(
+        run("tap 384 300\nexpect store SmokeTaps == 1\n", {"--store", "/dev/null/nuvelorima/store.sqlite"}),
+        0)
+        << m_err;
+    EXPECT_NE(m_err.find("cannot make the store's folder /dev/null/nuvelorima"), std::string::npos) << m_err;
+    EXPECT_NE(m_err.find("kept in memory"), std::string::npos) << m_err;
 }
 
 TEST_F(ProgramRun, ArtInTheAssetsFolderComesBeforeThePlaceholdersAndCanBeTapped) {

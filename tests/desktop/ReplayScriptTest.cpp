@@ -157,6 +157,12 @@ TEST(ReplayScript, MalformedLinesNameTheirLine) {
         {"tap 100", "missing y"},
         {"tap 100 200 300", "unexpected \"300\""},
         {"drag 1 2 3 4 0", "at least 1"},
+        {"drag 1 2 3 4 2147483647", "at most 100000"},
+        {"rub 1 2 3 4 2147483647", "at most 100000"},
+        {"wait 1e12", "at most 3600"},
+        {"wait 1e18", "at most 3600"},
+        {"tap 1e300 5", "at most 1000000"},
+        {"tap @File.png+1e300,0", "+dx,dy"},
         {"drag 1 2 3 4 2.5", "count of moves"},
         {"rub 1 2 3 4", "missing count of moves"},
         {"key home", "unknown key"},
@@ -182,5 +188,15 @@ TEST(ReplayScript, MalformedLinesNameTheirLine) {
         EXPECT_EQ(s.errorLine, 3) << c.line;
         EXPECT_NE(s.error.find(c.errorPart), std::string::npos) << c.line << " → " << s.error;
         EXPECT_TRUE(s.commands.empty()) << c.line;
+    }
+}
+
+TEST(ReplayScript, ErrorsShowLongTokensCut) {
+    const std::string longWord(5000, 'x');
+    for (const std::string& line : {longWord, "tap 1 2 " + longWord, "wait " + longWord, "key " + longWord}) {
+        desktop::ReplayScript s = parseReplayScript(line + "\n");
+        EXPECT_EQ(s.errorLine, 1);
+        EXPECT_LT(s.error.size(), 200u) << s.error.substr(0, 80);
+        EXPECT_NE(s.error.find("xxxx…"), std::string::npos) << s.error.substr(0, 80);
     }
 }
