@@ -1,8 +1,6 @@
 #include "menus/ActivityScene.h"
 
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
-#include "app/demoClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/EventLog.h"
@@ -18,6 +16,7 @@
 #include "menus/ExitPopUp.h"
 #include "menus/LevelScreen.h"
 #include "menus/ScreenListeners.h"
+#include "menus/ScreenSetup.h"
 #include "toolkit/DesignScale.h"
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/SceneHelpers.h"
@@ -41,11 +40,9 @@ void squashPopup(ExitPopUp* popup) {
 bool ActivityScene::initActivity(const ActivitySetup& setup) {
     if (!stage::Layer::init()) return false;
     m_setup = setup;
-    if (!setup.name.empty()) setName(setup.name);
     if (setup.levels.size() == 1) LevelSelection = setup.levels.front();
-    if (!setup.screenName.empty()) GoogleAnalytics::sendScreen(setup.screenName);
-    demoClass::VEKPromotion_ShowHomeScreenPopup(false);
-    demoClass::VEKPromotion_HideMoreButton();
+    // The background comes later, under the particle layer and the level button.
+    beginScreen(this, {.name = setup.name, .screenName = setup.screenName});
 
     keyListener = addKeyListener(this);
     scheduleOnce([this](float) { EnableKeyBack(); }, "EnableKeyBack", 1.0f);
@@ -71,12 +68,7 @@ bool ActivityScene::initActivity(const ActivitySetup& setup) {
     }
     if (setup.idleReminder) startIdleReminder(20, !setup.firstReminderOnce);
 
-    if (!setup.background.empty()) {
-        background = stage::Sprite::create(setup.background);
-        background->setPosition(winCenter());
-        addChild(background, 0);
-        applyBackgroundRule(background);
-    }
+    if (!setup.background.empty()) background = addScreenBackground(this, setup.background);
 
     scheduleOnce([this](float) { Start_Vocal(); }, "Start_Vocal", 1.0f);
     Create_PlayArea();

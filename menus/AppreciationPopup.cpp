@@ -1,7 +1,6 @@
 #include "menus/AppreciationPopup.h"
 
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/demoClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -19,6 +18,7 @@
 #include "menus/AppreciationScreen.h"
 #include "menus/LevelScreen.h"
 #include "menus/ScreenListeners.h"
+#include "menus/ScreenSetup.h"
 #include "toolkit/DesignScale.h"
 #include "toolkit/HintAnimation.h"
 #include "toolkit/SceneHelpers.h"
@@ -66,13 +66,10 @@ AppreciationPopup* AppreciationPopup::create() {
 
 bool AppreciationPopup::init() {
     if (!stage::Layer::init()) return false;
-    setName("AppreciationPopup");
     timerNode = stage::Sprite::create();
     addChild(timerNode);
 
-    GoogleAnalytics::sendScreen("Rovantis : AppreciationPopup");
-    demoClass::VEKPromotion_ShowHomeScreenPopup(false);
-    demoClass::VEKPromotion_HideMoreButton();
+    beginScreen(this, {.name = "AppreciationPopup", .screenName = "Rovantis : AppreciationPopup"});
 
     dimmer = stage::Sprite::create("WUOT_clock_black_bg.png");
     dimmer->setPosition(winCenter());

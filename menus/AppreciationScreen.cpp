@@ -3,9 +3,7 @@
 #include <string>
 
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/WeeklyRecord.h"
-#include "app/demoClass.h"
 #include "engine/core/EventLog.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
@@ -21,6 +19,7 @@
 #include "menus/AppreciationPopup.h"
 #include "menus/ExitPopUp.h"
 #include "menus/ScreenListeners.h"
+#include "menus/ScreenSetup.h"
 #include "toolkit/DesignScale.h"
 
 namespace {
@@ -92,16 +91,12 @@ AppreciationScreen* AppreciationScreen::create() {
 
 bool AppreciationScreen::init() {
     if (!stage::Layer::init()) return false;
-    setName("AppreciationScreen");
-    GoogleAnalytics::sendScreen("nuvelorima: AppreciationScreen");
-    demoClass::VEKPromotion_ShowHomeScreenPopup(false);
-    demoClass::VEKPromotion_HideMoreButton();
+    background = beginScreen(
+        this, {.name = "AppreciationScreen",
+               .screenName = "nuvelorima: AppreciationScreen",
+               .background = isIphone5 ? "Appreciation_Bg_Ipad2.png" : "Appreciation_Bg_Ipad.png"});
 
     const stage::Size win = winSize();
-    background = stage::Sprite::create(isIphone5 ? "Appreciation_Bg_Ipad2.png" : "Appreciation_Bg_Ipad.png");
-    background->setPosition(winCenter());
-    applyBackgroundRule(background);
-    addChild(background, 0);
 
     levelButton = stage::Sprite::create("level.png");
     levelButton->setPosition(60, win.height - 50 + I5_Width);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/demoClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -22,6 +21,7 @@
 #include "menus/MainScreen.h"
 #include "menus/MoreAppBTNCommon.h"
 #include "menus/ScreenListeners.h"
+#include "menus/ScreenSetup.h"
 #include "toolkit/DesignScale.h"
 #include "toolkit/SceneHelpers.h"
 
@@ -83,18 +83,12 @@ LevelScreen* LevelScreen::create() {
 
 bool LevelScreen::init() {
     if (!stage::Layer::init()) return false;
-    setName("LevelScreen");
-    GoogleAnalytics::sendScreen("Rovantis : LevelScreen");
-    demoClass::VEKPromotion_ShowHomeScreenPopup(false);
-    demoClass::VEKPromotion_HideMoreButton();
+    beginScreen(this, {.name = "LevelScreen", .screenName = "Rovantis : LevelScreen"});
 
     stage::AudioEngine::instance().playBackgroundMusic("level screen.mp3", true);
     scheduleOnce([](float) { demoClass::VEKPromotion_ShowMoreButton(); }, "ShowMoreButton", 1.0f);
 
-    background = stage::Sprite::create("LevelScreen_BG_Ipad.png");
-    background->setPosition(winCenter());
-    applyBackgroundRule(background);
-    addChild(background, 0);
+    background = addScreenBackground(this, "LevelScreen_BG_Ipad.png");
     background->runAction(stage::DelayTime::create(1.6f));
 
     homeButton = createSprite(this, "Level_Home.png", designPosition(59, 951.0f + I5_Width), 0);

@@ -2,7 +2,6 @@
 
 #include "app/GameConfig.h"
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/WeeklyRecord.h"
 #include "app/demoClass.h"
 #include "engine/actions/Actions.h"
@@ -23,6 +22,7 @@
 #include "menus/LevelScreen.h"
 #include "menus/MoreAppBTNCommon.h"
 #include "menus/ScreenListeners.h"
+#include "menus/ScreenSetup.h"
 #include "toolkit/DesignScale.h"
 #include "toolkit/SceneHelpers.h"
 
@@ -77,13 +77,10 @@ MainScreen* MainScreen::create() {
 
 bool MainScreen::init() {
     if (!stage::Layer::init()) return false;
-    setName("MainScreen");
     SelectedShoes = SelectedGlass = SelectedDress = SelectedHair = SelectedShocks = SelectedCap =
         SelectedHairband = 0;
 
-    GoogleAnalytics::sendScreen("Quillabo : MainScreen");
-    demoClass::VEKPromotion_ShowHomeScreenPopup(false);
-    demoClass::VEKPromotion_HideMoreButton();
+    beginScreen(this, {.name = "MainScreen", .screenName = "Quillabo : MainScreen"});
 
     ScrollPosition = stage::Vec2{0, 0};
     demoClass::VEKPromotion_ShowMoreButton();
