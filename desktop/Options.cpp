@@ -1,5 +1,6 @@
 #include "desktop/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -58,6 +59,15 @@ bool parseWindowSize(const std::string& text, int* width, int* height) {
     return true;
 }
 
+void tallWindowFor(int usableWidth, int usableHeight, int* width, int* height) {
+    int h = std::max(256, int(usableHeight * 0.92));
+    if (usableWidth > 0) h = std::max(256, std::min(h, usableWidth * kTallHeight / kTallWidth));
+    // Whole multiples of 9 × 16, so that the shape is exact.
+    int unit = h / kTallHeight;
+    *width = unit * kTallWidth;
+    *height = unit * kTallHeight;
+}
+
 std::string defaultStorePath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     std::string base;
@@ -87,7 +97,8 @@ std::string usageText() {
            "  --shots DIR           where shot commands write PNG screenshots (default: .)\n"
            "  --seed N              random seed\n"
            "  --now YYYY-MM-DDTHH:MM:SS   local clock at the first frame\n"
-           "  --window WxH          window size in pixels (default: fits the screen's height)\n"
+           "  --window WxH          window (and headless screenshot) size in pixels\n"
+           "                        (default: a tall 9:16 window fitting the screen; headless 576x1024)\n"
            "  --promo-image PATH    the host turns its promotion on, with this image\n"
            "  --full-ad-at-level    the host asks for a full-screen advert at the level screen\n"
            "  --stats               print frame times when the program ends\n"

@@ -19,7 +19,7 @@ struct Options {
     std::string shotsDir;         // where `shot` writes its PNG files
     std::optional<uint32_t> seed;
     std::optional<std::time_t> now;         // local wall time at the first frame
-    int windowWidth = 0, windowHeight = 0;  // 0: fit the screen's height
+    int windowWidth = 0, windowHeight = 0;  // 0: a tall window fitting the screen (headless: 576 × 1024)
     std::string promoImage;                 // the host turns promotion on with this image
     bool fullAdAtLevel = false;             // the host asks for a full-screen advert at the level screen
     bool stats = false;                     // print frame times at exit
@@ -40,6 +40,17 @@ std::string usageText();
 std::optional<std::time_t> parseLocalTime(const std::string& text);
 // "768x1024" → 768, 1024.
 bool parseWindowSize(const std::string& text, int* width, int* height);
+
+// The game's launch always picks its tall layout, whose scenes squash
+// themselves to 0.8 vertically to undo the stretch of a phone screen taller
+// than the 3 : 4 design: the window has a phone's shape, 9 : 16, so that
+// exact fit gives that stretch back and nothing is drawn flattened.
+constexpr int kTallWidth = 9, kTallHeight = 16;
+// The size of headless runs and their screenshots.
+constexpr int kHeadlessWidth = 576, kHeadlessHeight = 1024;
+// The largest 9 : 16 window that fits a screen's usable area (92 % of its
+// height, so that the title bar and the panels stay clear), at least 144 × 256.
+void tallWindowFor(int usableWidth, int usableHeight, int* width, int* height);
 
 // $XDG_DATA_HOME/nuvelorima/store.sqlite, else ~/.local/share/nuvelorima/store.sqlite.
 std::string defaultStorePath();

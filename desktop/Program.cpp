@@ -287,11 +287,9 @@ bool Program::openWindow(std::string* why) {
     }
     int w = m_options.windowWidth, h = m_options.windowHeight;
     if (w == 0) {
-        // As tall as the screen allows, with the design's shape.
-        SDL_Rect usable{0, 0, 768, 1024};
+        SDL_Rect usable{0, 0, kHeadlessWidth, kHeadlessHeight};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-        h = std::max(256, int(usable.h * 0.92));
-        w = h * 768 / 1024;
+        tallWindowFor(usable.w, usable.h, &w, &h);
     }
     // Made for OpenGL from the start: SDL would otherwise make the window again
     // for its renderer, hiding and showing it (a false trip to the background).
@@ -330,7 +328,8 @@ void Program::startSound() {
 
 void Program::startGame() {
     stage::Director* director = stage::Director::getInstance();
-    int w = 768, h = 1024;
+    int w = m_options.windowWidth, h = m_options.windowHeight;
+    if (w == 0) w = kHeadlessWidth, h = kHeadlessHeight;
     if (m_window) SDL_GetWindowSize(m_window, &w, &h);
     stage::GLView* view = stage::GLView::createWithRect("Nuvelorima", stage::Rect(0, 0, float(w), float(h)));
     director->setOpenGLView(view);
@@ -512,8 +511,10 @@ std::string Program::shot(const std::string& fileName) {
     fs::create_directories(dir, ec);
     if (ec) return "cannot make the shots folder " + dir.string() + ": " + ec.message();
     const stage::DrawList& list = stage::Director::getInstance()->getDrawList();
-    int w = std::max(1, int(std::lround(list.designSize().width)));
-    int h = std::max(1, int(std::lround(list.designSize().height)));
+    // The shape a player sees: the window's (or the headless frame's) pixels.
+    stage::Size frame = stage::Director::getInstance()->getOpenGLView()->getFrameSize();
+    int w = std::max(1, int(std::lround(frame.width)));
+    int h = std::max(1, int(std::lround(frame.height)));
     SdlRenderer* renderer = m_renderer.get();
     std::string why;
     if (!renderer) {

@@ -58,6 +58,25 @@ TEST(Options, NoOptionsMeansAWindowWithDefaults) {
     EXPECT_EQ(r.options.windowWidth, 0);
 }
 
+TEST(Options, TheDefaultWindowIsTheTallestNineBySixteenThatFitsTheScreen) {
+    struct Case {
+        int usableW, usableH, w, h;
+    } cases[] = {
+        {1920, 1080, 558, 992},   // a landscape monitor: 92 % of its height
+        {1080, 1920, 990, 1760},  // a portrait monitor
+        {400, 1400, 396, 704},    // a narrow screen: its width decides
+        {100, 100, 144, 256},     // never smaller than 144 × 256
+        {0, 1080, 558, 992},      // no width known
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        desktop::tallWindowFor(c.usableW, c.usableH, &w, &h);
+        EXPECT_EQ(w, c.w) << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(h, c.h) << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(w * 16, h * 9);
+    }
+}
+
 TEST(Options, BadOptionsGiveAClearMessage) {
     struct Case {
         std::vector<std::string> args;

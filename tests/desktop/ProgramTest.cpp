@@ -58,15 +58,20 @@ protected:
         return args;
     }
 
-    // RGB of a design point (origin bottom-left) of a 768 × 1024 screenshot.
+    // The pixel size of a screenshot.
+    std::pair<int, int> shotSize(const std::string& shot) {
+        int w = 0, h = 0, n = 0;
+        EXPECT_TRUE(stbi_info((m_dir / "shots" / shot).string().c_str(), &w, &h, &n)) << shot;
+        return {w, h};
+    }
+    // RGB of a design point (768 × 1024, origin bottom-left) of a screenshot of any size.
     std::array<int, 3> pixel(const std::string& shot, int x, int y) {
         int w = 0, h = 0, n = 0;
         unsigned char* data = stbi_load((m_dir / "shots" / shot).string().c_str(), &w, &h, &n, 3);
         EXPECT_TRUE(data) << shot;
         if (!data) return {-1, -1, -1};
-        EXPECT_EQ(w, 768);
-        EXPECT_EQ(h, 1024);
-        const unsigned char* p = data + (size_t(h - 1 - y) * size_t(w) + size_t(x)) * 3;
+        int px = x * w / 768, py = h - 1 - y * h / 1024;
+        const unsigned char* p = data + (size_t(py) * size_t(w) + size_t(px)) * 3;
         std::array<int, 3> rgb = {p[0], p[1], p[2]};
         stbi_image_free(data);
         return rgb;
@@ -95,6 +100,8 @@ TEST_F(ProgramRun, AReplayWhoseExpectsHoldExitsZeroWithShotsAndALog) {
             "shot second.png\n");
     EXPECT_EQ(code, 0) << m_err;
     EXPECT_NE(m_out.find("every expect held (5)"), std::string::npos) << m_out;
+    // Headless screenshots have the tall shape of a phone, which the game's tall layout is drawn for.
+    EXPECT_EQ(shotSize("first.png"), std::make_pair(576, 1024));
     // The top-left corner shows each scene's sky: blue first, orange once the wipe is over.
     EXPECT_EQ(pixel("first.png", 4, 1019), (std::array<int, 3>{120, 190, 255}));
     EXPECT_EQ(pixel("second.png", 4, 1019), (std::array<int, 3>{255, 200, 120}));
@@ -231,7 +238,17 @@ TEST_F(ProgramRun, AWindowedRunDrawsEveryFrameThroughTheSameRenderer) {
     EXPECT_EQ(code, 0) << m_err;
     EXPECT_NE(m_err.find("rendered)"), std::string::npos) << m_err;
     EXPECT_EQ(m_err.find("(0 rendered)"), std::string::npos) << "the window draws every frame: " << m_err;
+    EXPECT_EQ(shotSize("w.png"), std::make_pair(384, 512));
     EXPECT_EQ(pixel("w.png", 4, 1019), (std::array<int, 3>{120, 190, 255}));
+}
+
+TEST_F(ProgramRun, HeadlessScreenshotsTakeTheWindowOptionsSize) {
+    EXPECT_EQ(
+        run("wait 0.2\nshot small.png\ntap 384 300\nexpect store SmokeTaps == 1\n", {"--window", "300x400"}),
+        0)
+        << m_err;
+    EXPECT_EQ(shotSize("small.png"), std::make_pair(300, 400));
+    EXPECT_EQ(pixel("small.png", 4, 1019), (std::array<int, 3>{120, 190, 255}));
 }
 
 TEST_F(ProgramRun, WindowEventsBecomeTouchesTheBackKeyAndTheBackgroundHooks) {
