@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "tools/assetgen/ManifestReader.h"
@@ -76,6 +77,41 @@ struct BadCase {
     std::string json;
     std::vector<std::string> mentions;  // every one must appear in the message
 };
+
+TEST(ManifestReader, FullWindowPicturesGrowToCoverASquashedSceneKeepingTheirDrawingInPlace) {
+    Manifest m;
+    std::string error;
+    ASSERT_TRUE(ManifestReader::parse("rooms.json", R"({"area": "a", "images": [
+        {"name": "Room.png", "size": [768, 1024], "draw_rect": [0, 0, 768, 120],
+         "captions": [{"text": "Monday", "rect": [100, 900, 180, 940], "chip": "#24487b"}]},
+        {"name": "Top.png", "size": [768, 1024], "draw_rect": [0, 944, 768, 1024]},
+        {"name": "Middle.png", "size": [768, 1024], "draw_rect": [100, 300, 600, 700]},
+        {"name": "Tall.png", "size": [768, 1280]},
+        {"name": "Panel.png", "size": [768, 1000]}]})",
+                                      m, error))
+        << error;
+    ASSERT_EQ(m.images.size(), 5u);
+    struct Want {
+        int height;
+        std::optional<std::array<int, 4>> drawRect;
+    } want[] = {
+        {1280, std::array<int, 4>{0, 0, 768, 248}},      // the floor still reaches the bottom
+        {1280, std::array<int, 4>{0, 1072, 768, 1280}},  // a curtain rail still reaches the top
+        {1280, std::array<int, 4>{100, 428, 600, 828}},  // the middle stays in the middle
+        {1280, std::nullopt},                            // already tall: as given
+        {1000, std::nullopt},                            // not a full-window picture
+    };
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(m.images[i].width, 768) << m.images[i].name;
+        EXPECT_EQ(m.images[i].height, want[i].height) << m.images[i].name;
+        EXPECT_EQ(m.images[i].look.drawRect, want[i].drawRect) << m.images[i].name;
+    }
+    ASSERT_EQ(m.images[0].look.captions.size(), 1u);
+    const assetgen::Caption& monday = m.images[0].look.captions[0];
+    EXPECT_EQ(monday.text, "Monday");
+    EXPECT_EQ(monday.rect, (std::array<int, 4>{100, 1028, 180, 1068}));
+    EXPECT_EQ(monday.chip, (assetgen::Rgba{0x24, 0x48, 0x7b, 255}));
+}
 
 TEST(ManifestReader, RefusesBadInputNamingFileAndEntry) {
     auto images = [](const std::string& entry) { return R"({"area": "a", "images": [)" + entry + "]}"; };
@@ -168,6 +204,17 @@ TEST(ManifestReader, RefusesBadInputNamingFileAndEntry) {
         {"bounds the wrong way round",
          R"({"area": "a", "sounds": [{"name": "b.mp3", "kind": "effect", "synth": "pop", "min_seconds": 3, "max_seconds": 1}]})",
          {"\"b.mp3\"", "min_seconds"}},
+        {"caption outside the picture",
+         images(
+             R"({"name": "A.png", "size": [10, 10], "captions": [{"text": "Mon", "rect": [0, 0, 20, 5]}]})"),
+         {"\"A.png\"", "caption \"Mon\" reaches outside"}},
+        {"caption without words",
+         images(R"({"name": "A.png", "size": [10, 10], "captions": [{"text": "", "rect": [0, 0, 5, 5]}]})"),
+         {"\"A.png\"", "caption \"text\""}},
+        {"caption with an unknown key",
+         images(
+             R"({"name": "A.png", "size": [10, 10], "captions": [{"text": "a", "rect": [0, 0, 5, 5], "size": 3}]})"),
+         {"\"A.png\"", "caption: unknown key \"size\""}},
         {"font from a path",
          R"({"area": "a", "fonts": [{"name": "F.ttf", "source": "/etc/passwd"}]})",
          {"fonts[0] \"F.ttf\"", "plain file name"}},

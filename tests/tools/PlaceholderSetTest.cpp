@@ -167,7 +167,10 @@ TEST(PlaceholderSet, PicturesAreTheSizesPlayDependsOn) {
         {"Washroom_View_Spray_1_Bottle_1.png", 70, 90, 60, 200},  // circle radius = width / 2, 95 apart
         {"Eating_Used_1_1.png", 30, 200, 30, 150},
         {"Toyview_Water_Droplet.png", 4, 30, 4, 40},
-        {"Complete_PopupBg.png", 768, 768, 1024, 1024},
+        {"Complete_PopupBg.png", 768, 768, 1360,
+         1400},  // set 40 above the centre, squashed, it covers the window
+        {"MainScreen_Bg_Ipad.png", 768, 768, 1280,
+         1280},  // squashed to 0.8 around its centre, it fills the window
         {"Appreciation_Bg_Ipad2.png", 768, 768, 1280, 1400},  // squashed to 0.8, it still fills 1024
     };
     for (const auto& b : bounds) {

@@ -17,13 +17,18 @@ void labelColors(Rgba fill, Rgba& text, Rgba& halo) {
     halo = light ? Rgba{255, 255, 255, 200} : Rgba{20, 20, 30, 200};
 }
 
-// The shape, then emoji above the label when there is room, else the label alone.
+// The shape, then emoji above the label when there is room, else the label alone. `bleed`
+// rows at the top and bottom belong to the shape only.
 void drawContent(Canvas& canvas, const Look& look, Rgba fill, float x0, float y0, float x1, float y1,
-                 TextRenderer& text) {
-    float w = x1 - x0, h = y1 - y0;
-    float ow = std::min(static_cast<float>(look.outlineWidth), std::min(w, h) / 8);
+                 TextRenderer& text, float bleed = 0) {
+    float w = x1 - x0;
+    float ow = std::min(static_cast<float>(look.outlineWidth), std::min(w, y1 - y0) / 8);
     canvas.drawShape(look.shape, x0, y0, x1, y1, fill, look.outline, ow);
-    if (look.floor) canvas.drawShape(Shape::Rect, x0, y1 - h * 0.25f, x1, y1, *look.floor, *look.floor, 0);
+    y0 += bleed;
+    float h = y1 - bleed - y0;
+    if (look.floor)
+        canvas.drawShape(Shape::Rect, x0, y1 - bleed - h * 0.25f, x1, y1, *look.floor, *look.floor, 0);
+    y1 -= bleed;
     if (look.leftBand)
         canvas.fillShapeLeftOf(look.shape, x0, y0, x1, y1, x0 + static_cast<float>(look.leftBandWidth), ow,
                                *look.leftBand);
@@ -47,6 +52,25 @@ void drawContent(Canvas& canvas, const Look& look, Rgba fill, float x0, float y0
             text.drawLabel(canvas, look.label, ix0, iy0, ix1, iy1, tc, hc);
     } else {
         text.drawLabel(canvas, look.label, ix0, iy0, ix1, iy1, tc, hc);
+    }
+}
+
+// Words the picture carries at fixed places, drawn over everything else.
+void drawCaptions(Canvas& canvas, const Look& look, TextRenderer& text) {
+    float h = static_cast<float>(canvas.height());
+    for (const Caption& cap : look.captions) {
+        float x0 = static_cast<float>(cap.rect[0]), x1 = static_cast<float>(cap.rect[2]);
+        float y0 = h - static_cast<float>(cap.rect[3]), y1 = h - static_cast<float>(cap.rect[1]);
+        Rgba halo{0, 0, 0, 0};
+        if (cap.chip) {
+            canvas.drawShape(Shape::Round, x0, y0, x1, y1, *cap.chip,
+                             mix(*cap.chip, Rgba{0, 0, 0, 255}, 0.3f), 1.5f);
+        } else {
+            Rgba tc;
+            labelColors(cap.color, halo, tc);
+        }
+        float pad = std::min(x1 - x0, y1 - y0) * 0.12f;
+        text.drawLabel(canvas, cap.text, x0 + pad, y0 + pad, x1 - pad, y1 - pad, cap.color, halo);
     }
 }
 
@@ -96,7 +120,9 @@ Canvas renderImage(const ImageSpec& spec, TextRenderer& text) {
         default:
             break;
     }
-    drawContent(canvas, look, fill, x0, y0, x1, y1, text);
+    drawContent(canvas, look, fill, x0, y0, x1, y1, text,
+                look.drawRect ? 0.0f : static_cast<float>(spec.bleed));
+    drawCaptions(canvas, look, text);
     if (spec.vary == FrameVary::Fill) {
         Rgba water = mix(fill, Rgba{60, 140, 255, 160}, 0.6f);
         water.a = 150;

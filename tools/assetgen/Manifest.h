@@ -19,6 +19,15 @@ enum class Shape { Rect, Round, Ellipse, None };
 // How the frames of a frame set differ from each other, so the animation shows.
 enum class FrameVary { None, Grow, Shrink, Shift, Rotate, Hue, Fill };
 
+// A word the picture itself carries at a fixed place (a table's column heading), in its own
+// box from the bottom-left, on an optional chip.
+struct Caption {
+    std::string text;
+    std::array<int, 4> rect{};
+    Rgba color{255, 255, 255, 255};
+    std::optional<Rgba> chip;
+};
+
 // What a picture looks like: the same fields serve images, frames and skeleton regions.
 struct Look {
     Shape shape = Shape::Round;
@@ -36,6 +45,7 @@ struct Look {
     // own colour inside the shape's outline.
     std::optional<Rgba> leftBand;
     int leftBandWidth = 0;
+    std::vector<Caption> captions;
 };
 
 struct ImageSpec {
@@ -46,6 +56,9 @@ struct ImageSpec {
     FrameVary vary = FrameVary::None;
     int frameIndex = 0;  // 1-based position in its frame set, 0 for a plain image
     int frameCount = 0;
+    // Rows above and below the design's own drawing (a full-window picture made taller so that a
+    // squashed scene still covers the window): the shape reaches them, the emoji and label do not.
+    int bleed = 0;
 };
 
 struct ParticleSpec {

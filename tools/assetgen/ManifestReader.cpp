@@ -142,6 +142,49 @@ bool validUtf8(const std::string& s) {
     return true;
 }
 
+bool getRect(Context& c, const json& v, const char* what, std::array<int, 4>& r) {
+    if (!v.is_array() || v.size() != 4)
+        return c.fail(std::string("\"") + what + "\" must be [x0, y0, x1, y1]");
+    for (size_t i = 0; i < 4; ++i) {
+        if (!v[i].is_number_integer()) return c.fail(std::string("\"") + what + "\" must hold integers");
+        long long n = v[i].get<long long>();
+        if (n < 0 || n > kMaxImageSide)
+            return c.fail(std::string("\"") + what + "\" values must be between 0 and 4096");
+        r[i] = static_cast<int>(n);
+    }
+    if (r[2] <= r[0] || r[3] <= r[1])
+        return c.fail(std::string("\"") + what + "\" must have x1 > x0 and y1 > y0");
+    return true;
+}
+
+bool getCaptions(Context& c, const json& o, std::vector<Caption>& out) {
+    auto it = o.find("captions");
+    if (it == o.end()) return true;
+    if (!it->is_array() || it->size() > 64)
+        return c.fail("\"captions\" must be a list of at most 64 entries");
+    for (const auto& e : *it) {
+        if (!e.is_object()) return c.fail("\"captions\" entries must be objects");
+        for (const auto& [key, value] : e.items()) {
+            if (key != "text" && key != "rect" && key != "color" && key != "chip")
+                return c.fail("caption: unknown key \"" + key + "\"");
+        }
+        Caption cap;
+        if (!getString(c, e, "text", cap.text, true)) return false;
+        if (cap.text.empty() || cap.text.size() > 64 || !validUtf8(cap.text))
+            return c.fail("caption \"text\" must be 1 to 64 bytes of UTF-8");
+        if (!e.contains("rect")) return c.fail("caption: missing \"rect\"");
+        if (!getRect(c, e["rect"], "rect", cap.rect)) return false;
+        if (!getColor(c, e, "color", cap.color)) return false;
+        if (e.contains("chip")) {
+            Rgba chip;
+            if (!getColor(c, e, "chip", chip)) return false;
+            cap.chip = chip;
+        }
+        out.push_back(cap);
+    }
+    return true;
+}
+
 bool getLook(Context& c, const json& o, Look& look) {
     std::string shape;
     if (!getString(c, o, "shape", shape, false)) return false;
@@ -179,18 +222,32 @@ bool getLook(Context& c, const json& o, Look& look) {
     if (!validUtf8(look.label) || !validUtf8(look.emoji)) return c.fail("label or emoji is not valid UTF-8");
     auto dr = o.find("draw_rect");
     if (dr != o.end()) {
-        if (!dr->is_array() || dr->size() != 4) return c.fail("\"draw_rect\" must be [x0, y0, x1, y1]");
         std::array<int, 4> r{};
-        for (size_t i = 0; i < 4; ++i) {
-            if (!(*dr)[i].is_number_integer()) return c.fail("\"draw_rect\" must hold integers");
-            long long v = (*dr)[i].get<long long>();
-            if (v < 0 || v > kMaxImageSide) return c.fail("\"draw_rect\" values must be between 0 and 4096");
-            r[i] = static_cast<int>(v);
-        }
-        if (r[2] <= r[0] || r[3] <= r[1]) return c.fail("\"draw_rect\" must have x1 > x0 and y1 > y0");
+        if (!getRect(c, *dr, "draw_rect", r)) return false;
         look.drawRect = r;
     }
-    return true;
+    return getCaptions(c, o, look.captions);
+}
+
+// The game's tall layout squashes a scene to 0.8 around y = 512, so the window shows layer y
+// from -128 to 1152: a picture of the design's full size, which the game centres on the
+// window, is made 1280 tall so that it still covers the window. Its drawing keeps its design
+// place; a drawn part that reaches an edge of the picture reaches the new edge.
+constexpr int kDesignWidth = 768, kDesignHeight = 1024, kSquashBleed = 128;
+
+void growFullWindowPicture(ImageSpec& spec) {
+    if (spec.width != kDesignWidth || spec.height != kDesignHeight) return;
+    spec.height = kDesignHeight + 2 * kSquashBleed;
+    spec.bleed = kSquashBleed;
+    if (spec.look.drawRect) {
+        auto& r = *spec.look.drawRect;
+        r[1] = r[1] == 0 ? 0 : r[1] + kSquashBleed;
+        r[3] = r[3] == kDesignHeight ? spec.height : r[3] + kSquashBleed;
+    }
+    for (Caption& cap : spec.look.captions) {
+        cap.rect[1] += kSquashBleed;
+        cap.rect[3] += kSquashBleed;
+    }
 }
 
 // "range": [a, b] or "values": [..]; absent gives no list.
@@ -305,7 +362,7 @@ bool readImageLike(Context& c, const json& o, bool frames, std::vector<ImageSpec
     if (!checkKeys(c, o,
                    {"name", "range", "values", "range2", "values2", "size", "shape", "fill", "outline",
                     "outline_width", "label", "emoji", "draw_rect", "floor", "left_band", "left_band_width",
-                    "vary", "note"})) {
+                    "vary", "captions", "note"})) {
         return false;
     }
     ImageSpec base;
@@ -326,6 +383,11 @@ bool readImageLike(Context& c, const json& o, bool frames, std::vector<ImageSpec
         ((*base.look.drawRect)[2] > base.width || (*base.look.drawRect)[3] > base.height)) {
         return c.fail("\"draw_rect\" reaches outside the picture");
     }
+    for (const Caption& cap : base.look.captions) {
+        if (cap.rect[2] > base.width || cap.rect[3] > base.height)
+            return c.fail("caption \"" + cap.text + "\" reaches outside the picture");
+    }
+    growFullWindowPicture(base);
     std::string vary;
     if (!getString(c, o, "vary", vary, frames)) return false;
     if (frames) {
