@@ -1,6 +1,7 @@
 #include "app/GameConfig.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "engine/core/EventLog.h"
@@ -40,25 +41,44 @@ void GameConfig::parse(const std::string& text) {
         if (key == "analytics_tracking_id") {
             analyticsTrackingId = value;
         } else if (key == "privacy_policy_url") {
-            privacyPolicyUrl = value;
+            setPrivacyPolicyUrl(value, "line " + std::to_string(number));
         } else {
             stage::logError("config", "unknown key '" + key + "' on line " + std::to_string(number));
         }
     }
 }
 
+void GameConfig::setPrivacyPolicyUrl(const std::string& url, const std::string& from) {
+    if (url.rfind("https://", 0) != 0) {
+        stage::logError("config", "privacy_policy_url (" + from + ") is not an https address; keeping " +
+                                      privacyPolicyUrl);
+        return;
+    }
+    privacyPolicyUrl = url;
+}
+
+std::string GameConfig::userFile() {
+    const char* xdg = envOrNull("XDG_CONFIG_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/nuvelorima/nuvelorima.cfg";
+    const char* home = envOrNull("HOME");
+    return std::string(home ? home : ".") + "/.config/nuvelorima/nuvelorima.cfg";
+}
+
 GameConfig GameConfig::load() {
     GameConfig config;
     const char* file = envOrNull("NUVELORIMA_CONFIG");
-    std::string name = file ? file : "nuvelorima.cfg";
+    // Made absolute, so that the asset search paths are never looked along.
+    std::error_code ec;
+    const std::string name = std::filesystem::absolute(file ? file : userFile(), ec).string();
     std::string text;
-    if (stage::FileUtils::instance().readFile(name, text)) {
+    if (!ec && stage::FileUtils::instance().readFile(name, text)) {
         config.parse(text);
     } else if (file) {
         stage::logError("config", "cannot read " + name);
     }
     if (const char* id = envOrNull("NUVELORIMA_ANALYTICS_TRACKING_ID")) config.analyticsTrackingId = id;
-    if (const char* url = envOrNull("NUVELORIMA_PRIVACY_POLICY_URL")) config.privacyPolicyUrl = url;
+    if (const char* url = envOrNull("NUVELORIMA_PRIVACY_POLICY_URL"))
+        config.setPrivacyPolicyUrl(url, "$NUVELORIMA_PRIVACY_POLICY_URL");
     return config;
 }
 

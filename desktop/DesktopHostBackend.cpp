@@ -34,11 +34,10 @@ bool DesktopHostBackend::callStaticVoidMethod(const std::string& className, cons
 }
 
 void DesktopHostBackend::openURL(const std::string& url) {
-    // Only web addresses go to the browser; anything else (a file, an option
-    // for xdg-open) is refused.
-    bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-    if (!web) {
-        stage::logError("url", "not a web address, not opened: " + url);
+    // Only https addresses go to the browser; anything else (plain http, a
+    // file, an option for xdg-open) is refused.
+    if (url.rfind("https://", 0) != 0) {
+        stage::logError("url", "not an https address, not opened: " + url);
         return;
     }
     reapChildren();

@@ -87,6 +87,7 @@ std::string usageText() {
            "  --store PATH          key-value store file (default: " +
            defaultStorePath() +
            ")\n"
+           "  --config FILE         the game's configuration (default: ~/.config/nuvelorima/nuvelorima.cfg)\n"
            "  --headless            no window, no sound device; frames run as fast as possible\n"
            "  --sound-device        open the sound device even when headless (SDL_AUDIODRIVER=dummy: "
            "nowhere)\n"
@@ -140,6 +141,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             if (!value(&o.assetsDir)) break;
         } else if (arg == "--store") {
             if (!value(&o.storePath)) break;
+        } else if (arg == "--config") {
+            if (!value(&o.configFile)) break;
         } else if (arg == "--replay") {
             if (!value(&o.replayFile)) break;
         } else if (arg == "--monkey") {

@@ -12,6 +12,7 @@ struct Options {
     std::string assetsDir;        // searched before the generated placeholders
     bool noPlaceholders = false;  // search --assets only (runs with missing art)
     std::string storePath;        // key-value store file; empty: the user's data folder
+    std::string configFile;       // the game's configuration; empty: the user's config folder
     bool headless = false;        // no window, no sound device, frames as fast as possible
     std::string replayFile;       // replay script to run
     double monkeySeconds = 0;     // --monkey: game seconds of random input per scene; 0 for none

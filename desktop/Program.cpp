@@ -267,6 +267,8 @@ bool Program::setUpFiles(std::string* why) {
         stage::logError("assets", "no placeholder folder found; only --assets is searched");
     }
     files.setSearchPaths(paths);
+    // The game reads its configuration from the file this names.
+    if (!m_options.configFile.empty()) ::setenv("NUVELORIMA_CONFIG", m_options.configFile.c_str(), 1);
 
     return true;
 }

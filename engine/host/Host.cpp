@@ -46,6 +46,11 @@ bool Host::callStaticVoidMethod(const std::string& className, const std::string&
 
 void Host::openURL(const std::string& url) {
     EventLog::instance().append("url", url);
+    // A child's browser goes only to an encrypted web address.
+    if (url.rfind("https://", 0) != 0) {
+        logError("url", "not an https address, not opened: " + url);
+        return;
+    }
     state().backend->openURL(url);
 }
 

@@ -14,7 +14,8 @@ class RecordingHostBackend;
 // result only says whether the host had the method.
 //
 // Every call goes into the event log as ("host", method, argument) and every
-// address as ("url", address). A method the host lacks is logged as the
+// address as ("url", address); only https addresses reach the backend (others
+// are refused with a log line). A method the host lacks is logged as the
 // trace "Failed to find static method of <method>" under the tag set for
 // its class (setLogTag), "Host" by default.
 class Host {

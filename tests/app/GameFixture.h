@@ -32,6 +32,9 @@ protected:
         std::filesystem::remove_all(m_storeDir);
         std::filesystem::create_directories(m_storeDir);
         stage::UserDefault::setStorePath((m_storeDir / "store.sqlite").string());
+        // The game's configuration is the test's own, never the developer's.
+        ::setenv("XDG_CONFIG_HOME", (m_storeDir / "config").c_str(), 1);
+        ::unsetenv("NUVELORIMA_CONFIG");
     }
     void TearDown() override {
         EngineFixture::TearDown();

@@ -183,9 +183,9 @@ TEST_F(Launch, MakesItsOwnViewWhenTheHostHasNone) {
 }
 
 TEST_F(Launch, TellsAnalyticsTheConfiguredTrackingId) {
-    std::ofstream(scratchDir() / "nuvelorima.cfg")
+    std::filesystem::create_directories(scratchDir() / "config" / "nuvelorima");
+    std::ofstream(scratchDir() / "config" / "nuvelorima" / "nuvelorima.cfg")
         << "# publisher settings\nanalytics_tracking_id = UA-123-4\n";
-    FileUtils::instance().addSearchPath(scratchDir().string());
     launchOnFrame(768, 1024);
     ASSERT_EQ(host().countCalls("setTrackerWithTrackingId"), 1u);
     EXPECT_EQ(host().calls()[0].argument, "UA-123-4");
@@ -264,4 +264,47 @@ TEST(GameConfig, FileValuesAreReadAndTheEnvironmentWins) {
     GameConfig fromEnv = GameConfig::load();
     ::unsetenv("NUVELORIMA_PRIVACY_POLICY_URL");
     EXPECT_EQ(fromEnv.privacyPolicyUrl, "https://env.example/privacy");
+}
+
+// Whoever supplies an art folder must not choose where the child's browser
+// goes: a configuration there is never read, and only https addresses count.
+TEST_F(Launch, TheConfigurationComesFromTheUsersFolderOrTheNamedFileNeverTheArt) {
+    const std::filesystem::path art = scratchDir() / "art";
+    const std::filesystem::path own = scratchDir() / "config" / "nuvelorima";
+    std::filesystem::create_directories(art);
+    std::filesystem::create_directories(own);
+    std::ofstream(art / "nuvelorima.cfg") << "privacy_policy_url = https://art.example/\n";
+    FileUtils::instance().addSearchPath(art.string());
+    const std::string builtIn = GameConfig().privacyPolicyUrl;
+    EXPECT_EQ(GameConfig::load().privacyPolicyUrl, builtIn);
+
+    std::ofstream(own / "nuvelorima.cfg") << "privacy_policy_url = https://own.example/\n";
+    EXPECT_EQ(GameConfig::load().privacyPolicyUrl, "https://own.example/");
+
+    std::ofstream(scratchDir() / "named.cfg") << "privacy_policy_url = https://named.example/\n";
+    ::setenv("NUVELORIMA_CONFIG", (scratchDir() / "named.cfg").c_str(), 1);
+    EXPECT_EQ(GameConfig::load().privacyPolicyUrl, "https://named.example/");
+    // A relative name is the current folder's file, not one along the art's paths.
+    ::setenv("NUVELORIMA_CONFIG", "nuvelorima.cfg", 1);
+    EventLog::instance().clear();
+    EXPECT_EQ(GameConfig::load().privacyPolicyUrl, builtIn);
+    EXPECT_TRUE(EventLog::instance().contains("error", "config"));
+    ::unsetenv("NUVELORIMA_CONFIG");
+
+    struct Case {
+        const char* line;
+        const char* env;
+    };
+    for (Case c :
+         {Case{"privacy_policy_url = http://plain.example/\n", nullptr}, Case{"", "http://plain.example/"},
+          Case{"privacy_policy_url = file:///etc/passwd\n", nullptr},
+          Case{"privacy_policy_url = javascript:alert(1)\n", nullptr}}) {
+        SCOPED_TRACE(std::string(c.line) + (c.env ? c.env : ""));
+        std::ofstream(own / "nuvelorima.cfg") << c.line;
+        if (c.env) ::setenv("NUVELORIMA_PRIVACY_POLICY_URL", c.env, 1);
+        EventLog::instance().clear();
+        EXPECT_EQ(GameConfig::load().privacyPolicyUrl, builtIn);
+        EXPECT_TRUE(EventLog::instance().contains("error", "config"));
+        ::unsetenv("NUVELORIMA_PRIVACY_POLICY_URL");
+    }
 }

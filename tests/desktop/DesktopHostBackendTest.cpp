@@ -63,12 +63,13 @@ TEST(DesktopHostBackend, OnlyWebAddressesAreOpened) {
     desktop::DesktopHostBackend host;
     stage::EventLog::instance().clear();
     ::testing::internal::CaptureStderr();
-    for (const char* url : {"file:///etc/passwd", "--help", "javascript:alert(1)", ""}) host.openURL(url);
+    for (const char* url : {"file:///etc/passwd", "--help", "javascript:alert(1)", "", "http://example.org"})
+        host.openURL(url);
     ::testing::internal::GetCapturedStderr();
     int refused = 0;
     for (const stage::LogEvent& e : stage::EventLog::instance().events())
         if (e.kind == "error" && e.name == "url") ++refused;
-    EXPECT_EQ(refused, 4);
+    EXPECT_EQ(refused, 5);
     EXPECT_EQ(browser.seen(100), "");
 }
 

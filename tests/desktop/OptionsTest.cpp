@@ -26,7 +26,9 @@ TEST(Options, EveryOptionIsRead) {
                                              "384x512",
                                              "--promo-image",
                                              "/tmp/more.png",
-                                             "--full-ad-at-level"});
+                                             "--full-ad-at-level",
+                                             "--config",
+                                             "/etc/n.cfg"});
     ASSERT_EQ(r.error, "");
     const desktop::Options& o = r.options;
     EXPECT_EQ(o.assetsDir, "art");
@@ -48,6 +50,7 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(o.windowHeight, 512);
     EXPECT_EQ(o.promoImage, "/tmp/more.png");
     EXPECT_TRUE(o.fullAdAtLevel);
+    EXPECT_EQ(o.configFile, "/etc/n.cfg");
 }
 
 TEST(Options, NoOptionsMeansAWindowWithDefaults) {

@@ -70,4 +70,15 @@ TEST_F(HostTest, OpenUrlIsRecordedAndLogged) {
     EXPECT_TRUE(EventLog::instance().contains("url", "https://example.org/privacy"));
 }
 
+TEST_F(HostTest, OnlyHttpsAddressesReachTheHost) {
+    for (const char* url : {"http://example.org/privacy", "HTTPS://example.org", "file:///etc/passwd", "",
+                            " https://example.org"})
+        Host::openURL(url);
+    EXPECT_TRUE(rec().urls().empty());
+    int refused = 0;
+    for (const LogEvent& e : EventLog::instance().events())
+        if (e.kind == "error" && e.name == "url") ++refused;
+    EXPECT_EQ(refused, 5);
+}
+
 }  // namespace
