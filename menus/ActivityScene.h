@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Create.h"
 #include "engine/core/Geometry.h"
 #include "engine/runtime/KeyCode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "menus/ActivityRegistry.h"
-#include "toolkit/FinishCreate.h"
 #include "toolkit/SkeletonHelpers.h"
 #include "toolkit/Voice.h"
 
@@ -176,19 +176,11 @@ protected:
 inline constexpr int kAppreciationPopupTag = 5689;
 inline constexpr int kAppreciationPopupZ = 10000;
 
-// createScene(): a new scene holding one instance made by T::create().
-template <class T>
-stage::Scene* sceneWith() {
-    stage::Scene* scene = stage::Scene::create();
-    if (T* layer = T::create()) scene->addChild(layer);
-    return scene;
-}
-
 // The base of every activity scene: its creation from the one declared setup.
 template <class T>
 class ActivitySceneOf : public ActivityScene {
 public:
-    static stage::Scene* createScene() { return sceneWith<T>(); }
+    static stage::Scene* createScene() { return stage::sceneWith<T>(); }
     static T* create() { return finishCreate(new T()); }
     bool init() override { return initActivity(declaredSetup()); }
     // What the scene's ActivityDeclaration said (empty before it ran).

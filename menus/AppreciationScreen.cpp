@@ -82,7 +82,7 @@ void AppreciationScreen::addAppreciationScreen(stage::Node* parent, int) {
 // --- the weekly screen ------------------------------------------------------------------
 
 stage::Scene* AppreciationScreen::createScene() {
-    return sceneWith<AppreciationScreen>();
+    return stage::sceneWith<AppreciationScreen>();
 }
 
 AppreciationScreen* AppreciationScreen::create() {

@@ -4,6 +4,7 @@
 #include "app/demoClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Create.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/EventListenerKeyboard.h"
@@ -15,7 +16,6 @@
 #include "menus/MoreAppBTNCommon.h"
 #include "menus/ScreenListeners.h"
 #include "toolkit/DesignScale.h"
-#include "toolkit/FinishCreate.h"
 #include "toolkit/SceneHelpers.h"
 
 namespace {

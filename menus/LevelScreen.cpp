@@ -74,7 +74,7 @@ void LevelScreen::idleVocal() {
 // --- set-up ------------------------------------------------------------------------
 
 stage::Scene* LevelScreen::createScene() {
-    return sceneWith<LevelScreen>();
+    return stage::sceneWith<LevelScreen>();
 }
 
 LevelScreen* LevelScreen::create() {

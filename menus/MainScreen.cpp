@@ -66,7 +66,7 @@ void queueIdle(stage::SkeletonAnimation* skeleton, const std::vector<std::string
 }  // namespace
 
 stage::Scene* MainScreen::createScene() {
-    return sceneWith<MainScreen>();
+    return stage::sceneWith<MainScreen>();
 }
 
 MainScreen* MainScreen::create() {

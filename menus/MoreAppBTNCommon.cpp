@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/demoClass.h"
+#include "engine/core/Create.h"
 #include "engine/core/EventLog.h"
 #include "engine/io/FileUtils.h"
 #include "engine/runtime/Director.h"
@@ -9,7 +10,6 @@
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Sprite.h"
-#include "toolkit/FinishCreate.h"
 
 MoreAppBTNCommon* MoreAppBTNCommon::create() {
     return finishCreate(new MoreAppBTNCommon());

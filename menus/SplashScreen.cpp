@@ -11,7 +11,7 @@
 #include "toolkit/DesignScale.h"
 
 stage::Scene* SplashScreen::createScene() {
-    return sceneWith<SplashScreen>();
+    return stage::sceneWith<SplashScreen>();
 }
 
 SplashScreen* SplashScreen::create() {

@@ -6,9 +6,9 @@
 #include "engine/actions/Repeat.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/TransformActions.h"
+#include "engine/core/Create.h"
 #include "engine/scene/Sprite.h"
 #include "toolkit/DesignScale.h"
-#include "toolkit/FinishCreate.h"
 
 using namespace stage;
 

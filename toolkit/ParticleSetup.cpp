@@ -2,9 +2,9 @@
 
 #include "app/Globals.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Create.h"
 #include "engine/scene/ParticleSystem.h"
 #include "toolkit/DesignScale.h"
-#include "toolkit/FinishCreate.h"
 
 ParticleSetup* ParticleSetup::create() {
     return finishCreate(new ParticleSetup());

@@ -1,11 +1,11 @@
 #include "engine/runtime/EventListenerKeyboard.h"
 
+#include "engine/core/Create.h"
+
 namespace stage {
 
 EventListenerKeyboard* EventListenerKeyboard::create() {
-    auto* listener = new EventListenerKeyboard();
-    listener->autorelease();
-    return listener;
+    return autoreleased(new EventListenerKeyboard());
 }
 
 }  // namespace stage

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/Create.h"
 #include "engine/runtime/Touch.h"
 
 namespace stage {
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* listener = new EventListenerTouchOneByOne();
-    listener->autorelease();
-    return listener;
+    return autoreleased(new EventListenerTouchOneByOne());
 }
 
 bool EventListenerTouchOneByOne::hasClaimed(const Touch* touch) const {

@@ -1,5 +1,7 @@
 #include "engine/runtime/GLView.h"
 
+#include "engine/core/Create.h"
+
 namespace stage {
 
 GLView* GLView::create(const std::string& name) {
@@ -7,9 +9,7 @@ GLView* GLView::create(const std::string& name) {
 }
 
 GLView* GLView::createWithRect(const std::string& name, const Rect& rect) {
-    auto* view = new GLView(name, rect.size);
-    view->autorelease();
-    return view;
+    return autoreleased(new GLView(name, rect.size));
 }
 
 void GLView::setFrameSize(float width, float height) {

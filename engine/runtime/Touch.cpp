@@ -1,5 +1,6 @@
 #include "engine/runtime/Touch.h"
 
+#include "engine/core/Create.h"
 #include "engine/runtime/Director.h"
 
 namespace stage {
@@ -9,9 +10,7 @@ unsigned long g_serial = 0;
 }
 
 Touch* Touch::create(int id, const Vec2& glPoint) {
-    auto* touch = new Touch(id, glPoint);
-    touch->autorelease();
-    return touch;
+    return autoreleased(new Touch(id, glPoint));
 }
 
 Touch::Touch(int id, const Vec2& glPoint)

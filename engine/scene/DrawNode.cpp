@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Create.h"
 #include "engine/render/DrawList.h"
 
 namespace stage {
@@ -17,13 +18,8 @@ Color4B toColor4B(const Color4F& c) {
 }  // namespace
 
 DrawNode* DrawNode::create(float defaultLineWidth) {
-    auto* node = new DrawNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->m_lineWidth = defaultLineWidth;
-    node->autorelease();
+    DrawNode* node = finishCreate(new DrawNode());
+    if (node) node->m_lineWidth = defaultLineWidth;
     return node;
 }
 

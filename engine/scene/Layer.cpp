@@ -1,17 +1,12 @@
 #include "engine/scene/Layer.h"
 
+#include "engine/core/Create.h"
 #include "engine/runtime/Director.h"
 
 namespace stage {
 
 Layer* Layer::create() {
-    auto* layer = new Layer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return finishCreate(new Layer());
 }
 
 bool Layer::init() {

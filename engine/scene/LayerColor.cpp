@@ -1,5 +1,6 @@
 #include "engine/scene/LayerColor.h"
 
+#include "engine/core/Create.h"
 #include "engine/render/DrawList.h"
 #include "engine/runtime/Director.h"
 
@@ -16,13 +17,8 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    auto* layer = new LayerColor();
-    if (layer->initWithColor(color, width, height)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return finishCreate(new LayerColor(),
+                        [&](LayerColor* layer) { return layer->initWithColor(color, width, height); });
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {

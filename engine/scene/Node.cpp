@@ -5,6 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/core/Create.h"
 #include "engine/core/EventLog.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -50,13 +51,7 @@ void sinCos(float degrees, float& s, float& c) {
 }  // namespace
 
 Node* Node::create() {
-    auto* node = new Node();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return finishCreate(new Node());
 }
 
 Node::Node() : m_orderOfArrival(++g_arrival) {}

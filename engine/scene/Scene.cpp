@@ -1,17 +1,12 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/core/Create.h"
 #include "engine/runtime/Director.h"
 
 namespace stage {
 
 Scene* Scene::create() {
-    auto* scene = new Scene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return finishCreate(new Scene());
 }
 
 bool Scene::init() {

@@ -14,4 +14,13 @@ protected:
     Scene() = default;
 };
 
+// The usual createScene(): a new scene holding one layer made by T::create()
+// (an empty scene when that fails).
+template <class T>
+Scene* sceneWith() {
+    Scene* scene = Scene::create();
+    if (T* layer = T::create()) scene->addChild(layer);
+    return scene;
+}
+
 }  // namespace stage

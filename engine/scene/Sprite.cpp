@@ -2,23 +2,12 @@
 
 #include <utility>
 
+#include "engine/core/Create.h"
 #include "engine/io/Texture2D.h"
 #include "engine/io/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
 
 namespace stage {
-
-namespace {
-template <typename Init>
-Sprite* make(Sprite* sprite, Init init) {
-    if (init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
-}
-}  // namespace
 
 Sprite::Sprite() {
     m_anchorPoint = Vec2{0.5f, 0.5f};
@@ -29,25 +18,25 @@ Sprite::~Sprite() {
 }
 
 Sprite* Sprite::create() {
-    return make(new Sprite(), [](Sprite* s) { return s->init(); });
+    return finishCreate(new Sprite(), [](Sprite* s) { return s->init(); });
 }
 
 Sprite* Sprite::create(const std::string& file) {
-    Sprite* sprite = make(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
+    Sprite* sprite = finishCreate(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
     // The game builds on whatever it gets: a missing image is an empty sprite.
     return sprite ? sprite : create();
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
+    return finishCreate(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect); });
+    return finishCreate(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return make(new Sprite(), [&](Sprite* s) {
+    return finishCreate(new Sprite(), [&](Sprite* s) {
         if (!s->init()) return false;
         s->setSpriteFrame(frame);
         return true;

@@ -1,13 +1,12 @@
 #include "engine/scene/SpriteFrame.h"
 
+#include "engine/core/Create.h"
 #include "engine/io/Texture2D.h"
 
 namespace stage {
 
 SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, const std::string& fileName) {
-    auto* frame = new SpriteFrame(texture, rect, fileName);
-    frame->autorelease();
-    return frame;
+    return autoreleased(new SpriteFrame(texture, rect, fileName));
 }
 
 SpriteFrame::SpriteFrame(Texture2D* texture, const Rect& rect, const std::string& fileName)

@@ -13,7 +13,7 @@
 // counters of what the frame called.
 class TestActivity : public ActivityScene {
 public:
-    static stage::Scene* createScene() { return sceneWith<TestActivity>(); }
+    static stage::Scene* createScene() { return stage::sceneWith<TestActivity>(); }
     static TestActivity* create() { return finishCreate(new TestActivity()); }
     static inline ActivitySetup nextSetup;  // what the next instance is made with
     static inline int instances = 0;
