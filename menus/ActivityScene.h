@@ -135,8 +135,9 @@ public:
     void Random_Animation(const std::string& then, const std::string& last);
 
     // --- completion ---
-    // Form A: "Level Completed", then LevelCompletedParticle().
-    void LevelCompleted();
+    // Form A: "Level Completed", then LevelCompletedParticle(). A room with
+    // its own ending (the washroom: popup 2 s after its burst) overrides it.
+    virtual void LevelCompleted();
     // Burst at (384, 512) with its sound, `completionHint`'s actions stopped,
     // listeners off, the appreciation popup after 3 s.
     void LevelCompletedParticle();

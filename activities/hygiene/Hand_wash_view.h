@@ -64,7 +64,7 @@ public:
     // Speaks one compliment.
     void AppreciationVocal();
     // Celebration particles, then the appreciation popup 2 s later.
-    void LevelCompleted();
+    void LevelCompleted() override;
     void Open_AppreciationScreen();
 
     // A spoken line: the current vocal stops first and the new one takes its place.

@@ -289,8 +289,130 @@ bool isBlank(char32_t c) {
     return c == ' ' || c == '\t';
 }
 
+// The face at the style's size, and what the steps below need of it.
+struct SizedFace {
+    FT_Face face = nullptr;
+    long size26_6 = 0;
+    long outline26_6 = 0;
+    bool syntheticBold = false;
+    bool kerning = false;
+    float ascender = 0;
+    float lineHeight = 0;
+};
+
+// Width of a line without its trailing blanks.
+void finishLine(Line& line) {
+    float w = 0;
+    for (const PlacedGlyph& p : line.glyphs)
+        if (!isBlank(p.cp)) w = std::max(w, p.x + p.glyph->advance);
+    line.width = w;
+}
+
+// The pen position after the last glyph of a line, kerned against `next`.
+float penAfter(const Line& line, const SizedFace& sized, FT_UInt next) {
+    if (line.glyphs.empty()) return 0;
+    const PlacedGlyph& prev = line.glyphs.back();
+    float x = prev.x + prev.glyph->advance;
+    FT_Vector k;
+    if (sized.kerning && FT_Get_Kerning(sized.face, prev.index, next, FT_KERNING_DEFAULT, &k) == 0)
+        x += float(k.x) / 64.0f;
+    return x;
+}
+
+// Moves the word being written at the end of `line` to a new line (or cuts it
+// there when it fills the line alone); returns the new line.
+Line& wrapWord(std::vector<Line>& lines) {
+    Line& line = lines.back();
+    size_t wordStart = line.glyphs.size();
+    while (wordStart > 0 && !isBlank(line.glyphs[wordStart - 1].cp)) --wordStart;
+    std::vector<PlacedGlyph> carried;
+    if (wordStart > 0) {
+        carried.assign(line.glyphs.begin() + long(wordStart), line.glyphs.end());
+        line.glyphs.resize(wordStart);
+    }
+    finishLine(line);
+    Line& next = lines.emplace_back();
+    const float shift = carried.empty() ? 0 : carried.front().x;
+    for (PlacedGlyph p : carried) {
+        p.x -= shift;
+        next.glyphs.push_back(p);
+    }
+    return next;
+}
+
+// The text broken into lines: at '\n', and at blanks where a fixed width
+// (`wrapWidth` > 0) would be exceeded.
+std::vector<Line> breakLines(const std::vector<char32_t>& text, const SizedFace& sized, float wrapWidth) {
+    FontLibrary& lib = FontLibrary::instance();
+    std::vector<Line> lines(1);
+    for (char32_t cp : text) {
+        if (cp == '\r') continue;
+        if (cp == '\n') {
+            finishLine(lines.back());
+            lines.emplace_back();
+            continue;
+        }
+        if (cp == '\t') cp = ' ';
+        Line* line = &lines.back();
+        const FT_UInt index = FT_Get_Char_Index(sized.face, cp);
+        const Glyph& g =
+            lib.glyph({sized.face, sized.size26_6, sized.syntheticBold, sized.outline26_6, index});
+        float x = penAfter(*line, sized, index);
+        if (wrapWidth > 0 && !isBlank(cp) && !line->glyphs.empty() && x + g.advance > wrapWidth) {
+            line = &wrapWord(lines);
+            x = line->glyphs.empty() ? 0 : line->glyphs.back().x + line->glyphs.back().glyph->advance;
+        }
+        line->glyphs.push_back({cp, index, x, &g});
+    }
+    finishLine(lines.back());
+    return lines;
+}
+
+// The glyph quads of the laid-out lines inside `content`: outlines first,
+// then the fills, so that every fill draws over every outline.
+std::vector<GlyphQuad> placeGlyphs(const std::vector<Line>& lines, const SizedFace& sized,
+                                   const TextStyle& style, const Size& content, float outline) {
+    const float blockHeight = sized.lineHeight * float(lines.size());
+    const float innerW = content.width - 2 * outline;
+    const float innerH = content.height - 2 * outline;
+    float top = outline;
+    if (style.vAlign == TextVAlignment::Center)
+        top += (innerH - blockHeight) / 2;
+    else if (style.vAlign == TextVAlignment::Bottom)
+        top += innerH - blockHeight;
+
+    std::vector<GlyphQuad> outlines, fills;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const Line& line = lines[li];
+        float x0 = outline;
+        if (style.hAlign == TextHAlignment::Center)
+            x0 += (innerW - line.width) / 2;
+        else if (style.hAlign == TextHAlignment::Right)
+            x0 += innerW - line.width;
+        const float baseline = content.height - (top + sized.ascender + sized.lineHeight * float(li));
+        for (const PlacedGlyph& p : line.glyphs) {
+            const Glyph& g = *p.glyph;
+            if (!g.inAtlas) continue;
+            const float penX = std::round(x0 + p.x);
+            const float penY = std::round(baseline);
+            if (g.outlineRect.size.width > 0)
+                outlines.push_back(
+                    {Rect(penX + g.outlineLeft, penY + g.outlineTop - g.outlineRect.size.height,
+                          g.outlineRect.size.width, g.outlineRect.size.height),
+                     g.outlineRect, true});
+            if (g.rect.size.width > 0)
+                fills.push_back({Rect(penX + g.left, penY + g.top - g.rect.size.height, g.rect.size.width,
+                                      g.rect.size.height),
+                                 g.rect, false});
+        }
+    }
+    outlines.insert(outlines.end(), fills.begin(), fills.end());
+    return outlines;
+}
+
 }  // namespace
 
+// Steps: the face at its size, the lines, the box, the glyph quads.
 TextLayout FontLayout::layout(const std::string& utf8Text, const TextStyle& style) {
     TextLayout result;
     FontLibrary& lib = FontLibrary::instance();
@@ -303,85 +425,26 @@ TextLayout FontLayout::layout(const std::string& utf8Text, const TextStyle& styl
     };
     if (style.fontSize <= 0) return boxOnly();
 
-    bool fallback = false, syntheticBold = false;
-    FT_Face face = lib.faceFor(style.fontFile, style.bold, fallback, syntheticBold);
+    bool fallback = false;
+    SizedFace sized;
+    sized.face = lib.faceFor(style.fontFile, style.bold, fallback, sized.syntheticBold);
     result.usedFallbackFont = fallback;
-    if (!face) return boxOnly();
+    if (!sized.face) return boxOnly();
+    sized.size26_6 = std::lround(style.fontSize * 64.0f);
+    if (FT_Set_Char_Size(sized.face, 0, sized.size26_6, 72, 72) != 0) return boxOnly();
+    sized.outline26_6 = std::lround(outline * 64.0f);
+    sized.ascender = float(sized.face->size->metrics.ascender) / 64.0f;
+    sized.lineHeight = float(sized.face->size->metrics.height) / 64.0f;
+    sized.kerning = FT_HAS_KERNING(sized.face);
 
-    const long size26_6 = std::lround(style.fontSize * 64.0f);
-    if (FT_Set_Char_Size(face, 0, size26_6, 72, 72) != 0) return boxOnly();
-    const long outline26_6 = std::lround(outline * 64.0f);
-    const float ascender = float(face->size->metrics.ascender) / 64.0f;
-    const float lineHeight = float(face->size->metrics.height) / 64.0f;
-    const bool kerning = FT_HAS_KERNING(face);
-
-    // Break the text into lines: at '\n', and at blanks where a fixed width
-    // would be exceeded (a word longer than the width is cut where it overflows).
+    const std::vector<char32_t> text = decodeUtf8(utf8Text);
     const float wrapWidth = dims.width > 0 ? std::max(0.0f, dims.width - 2 * outline) : 0;
-    std::vector<Line> lines(1);
-    std::vector<char32_t> text = decodeUtf8(utf8Text);
-
-    auto finishLine = [](Line& line) {
-        float w = 0;
-        for (const PlacedGlyph& p : line.glyphs)
-            if (!isBlank(p.cp)) w = std::max(w, p.x + p.glyph->advance);
-        line.width = w;
-    };
-
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp == '\r') continue;
-        if (cp == '\n') {
-            finishLine(lines.back());
-            lines.emplace_back();
-            continue;
-        }
-        if (cp == '\t') cp = ' ';
-        Line* line = &lines.back();
-        FT_UInt index = FT_Get_Char_Index(face, cp);
-        const Glyph& g = lib.glyph({face, size26_6, syntheticBold, outline26_6, index});
-        float x = 0;
-        if (!line->glyphs.empty()) {
-            const PlacedGlyph& prev = line->glyphs.back();
-            x = prev.x + prev.glyph->advance;
-            if (kerning) {
-                FT_Vector k;
-                if (FT_Get_Kerning(face, prev.index, index, FT_KERNING_DEFAULT, &k) == 0)
-                    x += float(k.x) / 64.0f;
-            }
-        }
-        if (wrapWidth > 0 && !isBlank(cp) && !line->glyphs.empty() && x + g.advance > wrapWidth) {
-            // Move the word being written to a new line, or cut it if it fills the line alone.
-            size_t wordStart = line->glyphs.size();
-            while (wordStart > 0 && !isBlank(line->glyphs[wordStart - 1].cp)) --wordStart;
-            std::vector<PlacedGlyph> carried;
-            if (wordStart > 0) {
-                carried.assign(line->glyphs.begin() + long(wordStart), line->glyphs.end());
-                line->glyphs.resize(wordStart);
-            }
-            finishLine(*line);
-            lines.emplace_back();
-            line = &lines.back();
-            float shift = carried.empty() ? 0 : carried.front().x;
-            for (PlacedGlyph p : carried) {
-                p.x -= shift;
-                line->glyphs.push_back(p);
-            }
-            x = 0;
-            if (!line->glyphs.empty()) {
-                const PlacedGlyph& prev = line->glyphs.back();
-                x = prev.x + prev.glyph->advance;
-            }
-        }
-        line->glyphs.push_back({cp, index, x, &g});
-    }
-    finishLine(lines.back());
+    const std::vector<Line> lines = breakLines(text, sized, wrapWidth);
 
     const bool empty = text.empty();
     float textWidth = 0;
     for (const Line& l : lines) textWidth = std::max(textWidth, l.width);
-    const float blockHeight = empty ? 0 : lineHeight * float(lines.size());
-
+    const float blockHeight = empty ? 0 : sized.lineHeight * float(lines.size());
     Size content(empty ? 0 : std::ceil(textWidth) + 2 * outline,
                  empty ? 0 : std::ceil(blockHeight) + 2 * outline);
     if (dims.width > 0) content.width = dims.width;
@@ -390,40 +453,7 @@ TextLayout FontLayout::layout(const std::string& utf8Text, const TextStyle& styl
     result.lineCount = empty ? 0 : int(lines.size());
     if (empty) return result;
 
-    const float innerW = content.width - 2 * outline;
-    const float innerH = content.height - 2 * outline;
-    float top = outline;
-    if (style.vAlign == TextVAlignment::Center)
-        top += (innerH - blockHeight) / 2;
-    else if (style.vAlign == TextVAlignment::Bottom)
-        top += innerH - blockHeight;
-
-    std::vector<GlyphQuad> fills;
-    for (size_t li = 0; li < lines.size(); ++li) {
-        const Line& line = lines[li];
-        float x0 = outline;
-        if (style.hAlign == TextHAlignment::Center)
-            x0 += (innerW - line.width) / 2;
-        else if (style.hAlign == TextHAlignment::Right)
-            x0 += innerW - line.width;
-        const float baseline = content.height - (top + ascender + lineHeight * float(li));
-        for (const PlacedGlyph& p : line.glyphs) {
-            const Glyph& g = *p.glyph;
-            if (!g.inAtlas) continue;
-            const float penX = std::round(x0 + p.x);
-            const float penY = std::round(baseline);
-            if (g.outlineRect.size.width > 0)
-                result.quads.push_back(
-                    {Rect(penX + g.outlineLeft, penY + g.outlineTop - g.outlineRect.size.height,
-                          g.outlineRect.size.width, g.outlineRect.size.height),
-                     g.outlineRect, true});
-            if (g.rect.size.width > 0)
-                fills.push_back({Rect(penX + g.left, penY + g.top - g.rect.size.height, g.rect.size.width,
-                                      g.rect.size.height),
-                                 g.rect, false});
-        }
-    }
-    result.quads.insert(result.quads.end(), fills.begin(), fills.end());
+    result.quads = placeGlyphs(lines, sized, style, content, outline);
     return result;
 }
 
