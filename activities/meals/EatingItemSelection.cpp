@@ -6,17 +6,16 @@
 
 #include "activities/meals/PlateReceiver.h"
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
-#include "app/demoClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Create.h"
 #include "engine/runtime/EventListenerKeyboard.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "menus/ScreenListeners.h"
+#include "menus/ScreenSetup.h"
 #include "toolkit/DesignScale.h"
-#include "toolkit/FinishCreate.h"
 #include "toolkit/SceneHelpers.h"
 
 using namespace stage;
@@ -36,16 +35,13 @@ std::string dishPicture(int category, int item) {
 // --- set-up -----------------------------------------------------------------------
 
 EatingItemSelection* EatingItemSelection::create() {
-    return finishCreate(new EatingItemSelection());
+    return stage::finishCreate(new EatingItemSelection());
 }
 
 bool EatingItemSelection::init() {
     if (!Layer::init()) return false;
-    setName("EatingItemSelection");
-    GoogleAnalytics::sendScreen("Nuvelorima : EatingItemSelection");
-    demoClass::VEKPromotion_ShowHomeScreenPopup(false);
-    demoClass::VEKPromotion_HideMoreButton();
-
+    beginScreen(this, {.name = "EatingItemSelection", .screenName = "Nuvelorima : EatingItemSelection"});
+    // The popup's background is not scaled by the background rule.
     popupBackground = Sprite::create("Complete_PopupBg.png");
     popupBackground->setPosition(winCenter());
     addChild(popupBackground, 0);

@@ -6,6 +6,7 @@
 
 #include "activities/meals/EatingItemSelection.h"
 #include "activities/meals/PlateReceiver.h"
+#include "engine/core/Create.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -18,12 +19,7 @@ namespace {
 // Records the plates the cupboard asks for.
 class StandInTable : public stage::Layer, public PlateReceiver {
 public:
-    static StandInTable* create() {
-        auto* table = new StandInTable();
-        table->init();
-        table->autorelease();
-        return table;
-    }
+    static StandInTable* create() { return stage::finishCreate(new StandInTable()); }
     void addPlate(int category, int item) override { plates.emplace_back(category, item); }
     std::vector<std::pair<int, int>> plates;
 };
