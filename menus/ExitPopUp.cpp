@@ -144,7 +144,7 @@ void ExitPopUp::PauseMethod() {
     }
 
     scheduleUpdate();
-    stage::AudioEngine::instance().pauseAllEffects();
+    m_pausedEffects = stage::AudioEngine::instance().pauseAllEffects();
 }
 
 void ExitPopUp::ResumeMethod() {
@@ -181,6 +181,11 @@ void ExitPopUp::press(stage::Sprite* button, void (ExitPopUp::*action)()) {
 }
 
 void ExitPopUp::yesAction() {
+    // The scene left stays silent for good: what the popup paused is stopped,
+    // so that a later popup's No resumes only its own scene's sounds (a
+    // looping alarm would otherwise ring on in another scene).
+    for (unsigned id : m_pausedEffects) stage::AudioEngine::instance().stopEffect(id);
+    m_pausedEffects.clear();
     if (getParent()) getParent()->unscheduleUpdate();
     touchListener->setSwallowTouches(false);
     touchListener->setEnabled(true);

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Geometry.h"
 #include "engine/runtime/KeyCode.h"
 #include "engine/scene/Layer.h"
@@ -16,8 +18,9 @@ class MoreAppBTNCommon;
 
 // "Are You Sure You Want To Exit?" over a frozen scene. The caller adds it to
 // its scene layer at z 100000 (kExitPopupZ) and calls PauseMethod(). Yes
-// leaves for the level screen (banner and full-screen ad on the way); No
-// removes the popup and the scene goes on exactly where it stopped.
+// leaves for the level screen (banner and full-screen ad on the way) and stops
+// the sound effects the popup paused; No removes the popup, resumes them, and
+// the scene goes on exactly where it stopped.
 class ExitPopUp : public stage::Layer {
 public:
     static ExitPopUp* create();
@@ -54,7 +57,8 @@ protected:
     ExitPopUp() = default;
 
 private:
-    MoreAppBTNCommon* m_more = nullptr;  // what this popup put into MoreBTNExit
+    MoreAppBTNCommon* m_more = nullptr;     // what this popup put into MoreBTNExit
+    std::vector<unsigned> m_pausedEffects;  // what PauseMethod paused; Yes stops them
 
     void press(stage::Sprite* button, void (ExitPopUp::*action)());
     void yesAction();

@@ -152,14 +152,17 @@ void AudioEngine::resumeEffect(unsigned id) {
     e->paused = false;
 }
 
-void AudioEngine::pauseAllEffects() {
+std::vector<unsigned> AudioEngine::pauseAllEffects() {
     forgetEnded();
+    std::vector<unsigned> paused;
     for (auto& [id, e] : m_effects) {
         if (e.paused) continue;
         EventLog::instance().append("sound", e.file, "pause " + std::to_string(id));
         m_backend->pauseEffect(e.handle);
         e.paused = true;
+        paused.push_back(id);
     }
+    return paused;
 }
 
 void AudioEngine::resumeAllEffects() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -38,7 +39,8 @@ public:
     void stopAllEffects();
     void pauseEffect(unsigned id);
     void resumeEffect(unsigned id);
-    void pauseAllEffects();
+    // The ids it paused (those already paused are not among them).
+    std::vector<unsigned> pauseAllEffects();
     void resumeAllEffects();
     // Global effects volume: applies to effects playing now and started later
     // (an effect started at volume 0 is silent until the volume comes back).

@@ -102,18 +102,43 @@ TEST_F(ExitPopUpTest, ASecondTapDuringThePressDoesNothing) {
     EXPECT_FALSE(host().wasCalled("showInterstitialAd"));
 }
 
-TEST_F(ExitPopUpTest, YesLeavesForTheLevelScreenWithTheAdsAndKeepsEffectsPaused) {
+TEST_F(ExitPopUpTest, YesLeavesForTheLevelScreenWithTheAdsAndKeepsEffectsSilent) {
     advance(1.5f);
     const unsigned line = TagVocal;
     ExitPopUp* popup = openPopup();
     ASSERT_NE(popup, nullptr);
     tap(worldCentre(popup->yesButton));
     advance(0.45f);
-    EXPECT_TRUE(stage::AudioEngine::instance().isEffectPaused(line));
+    EXPECT_FALSE(stage::AudioEngine::instance().isEffectPlaying(line));
     advance(0.1f);
     EXPECT_TRUE(host().wasCalled("adshow"));
     EXPECT_TRUE(host().wasCalled("showInterstitialAd"));
     EXPECT_TRUE(waitForScene("LevelScreen"));
+}
+
+// A looping sound of a scene left with Yes (an alarm) used to stay paused and
+// ring again when the next scene's popup said No.
+TEST_F(ExitPopUpTest, NoInALaterSceneResumesOnlyThatScenesSounds) {
+    stage::AudioEngine& sound = stage::AudioEngine::instance();
+    const unsigned alarm = sound.playEffect("Test instruction.mp3", true);
+    ExitPopUp* popup = openPopup();
+    ASSERT_NE(popup, nullptr);
+    tap(worldCentre(popup->yesButton));
+    ASSERT_TRUE(waitForScene("LevelScreen"));
+    advance(1.7f);  // the level screen takes input again
+
+    TestActivity::nextSetup.levels = {12};
+    director()->replaceScene(TestActivity::createScene());
+    ASSERT_TRUE(waitForScene("TestActivity"));
+    scene = runningLayer<TestActivity>();
+    const unsigned own = sound.playEffect("Test instruction.mp3", true);
+    popup = openPopup();
+    ASSERT_NE(popup, nullptr);
+    tap(worldCentre(popup->noButton));
+    advance(0.45f);
+    EXPECT_FALSE(sound.isEffectPlaying(alarm));
+    EXPECT_TRUE(sound.isEffectPlaying(own));
+    EXPECT_FALSE(sound.isEffectPaused(own));
 }
 
 TEST_F(ExitPopUpTest, NoStandsWhereTheMoreAppsButtonWouldBeWithoutPromotion) {
