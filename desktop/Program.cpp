@@ -128,12 +128,17 @@ private:
 };
 
 std::string placeholderDir() {
+    // An installed program finds its placeholders beside itself (bin/../share/nuvelorima/assets);
+    // a program in a build tree, that tree's; a copied-out one, an assets folder next to it.
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path().parent_path() / "share" / "nuvelorima" / "assets";
+        if (fs::is_directory(installed)) return installed.string();
+    }
 #ifdef NUVELORIMA_PLACEHOLDER_DIR
     if (fs::is_directory(NUVELORIMA_PLACEHOLDER_DIR)) return NUVELORIMA_PLACEHOLDER_DIR;
 #endif
-    // An installed program keeps its placeholders beside it.
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         for (fs::path candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
             if (fs::is_directory(candidate)) return candidate.string();
@@ -263,6 +268,7 @@ bool Program::setUpFiles(std::string* why) {
     std::string placeholders = m_options.noPlaceholders ? std::string() : placeholderDir();
     if (!placeholders.empty()) {
         paths.push_back(placeholders);
+        stage::log("desktop", "placeholders from " + placeholders);
     } else if (!m_options.noPlaceholders) {
         stage::logError("assets", "no placeholder folder found; only --assets is searched");
     }
