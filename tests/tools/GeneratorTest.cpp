@@ -209,6 +209,27 @@ TEST(SoundMaker, FitLengthCutsAndPadsToTheBounds) {
     EXPECT_EQ(pcm.size(), static_cast<size_t>(assetgen::kSampleRate * 2));
 }
 
+TEST(SoundMaker, SpokenLinesAreBroughtToOnePeakLevel) {
+    struct Case {
+        std::vector<int16_t> in, out;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 0}},                       // silence stays silence
+        {{1000, -2000, 500}, {13107, -26214, 6553}},  // a quiet voice is raised
+        {{-32768, 16384}, {-26214, 13107}},           // a clipping one is lowered, the most negative too
+    };
+    for (const Case& c : cases) {
+        assetgen::Pcm pcm(c.in.begin(), c.in.end());
+        assetgen::normalizePeak(pcm, 0.8);
+        EXPECT_EQ(std::vector<int16_t>(pcm.begin(), pcm.end()), c.out);
+    }
+}
+
+TEST(SoundMaker, TheNaturalVoiceComesFirstThenEspeakThenSilence) {
+    EXPECT_EQ((assetgen::SoundTools{"/usr/bin/text2wave", "/usr/bin/espeak-ng", ""}).voice(), "festival");
+    EXPECT_EQ((assetgen::SoundTools{"", "/usr/bin/espeak-ng", ""}).voice(), "espeak");
+    EXPECT_EQ((assetgen::SoundTools{"", "", ""}).voice(), "-");
+}
+
 TEST(SoundMaker, LoopingEffectsEndWhereTheyBegin) {
     assetgen::SoundSpec spec;
     spec.name = "water pour.mp3";

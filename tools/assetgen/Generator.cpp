@@ -36,7 +36,7 @@ constexpr const char* kTextureVersion = "texture-1";
 constexpr const char* kShapeVersion = "shape-1";
 constexpr const char* kSkeletonVersion = "skeleton-3";
 constexpr const char* kFontVersion = "font-1";
-constexpr const char* kSoundVersion = "sound-3";
+constexpr const char* kSoundVersion = "sound-4";
 
 const char* kStateFile = ".assetgen-state";
 
@@ -181,8 +181,7 @@ std::vector<Job> buildJobs(const std::vector<Manifest>& manifests, const fs::pat
             jobs.push_back(std::move(j));
         }
         for (const auto& s : m.sounds) {
-            std::string toolsSeen =
-                std::string(tools.espeak.empty() ? "-" : "espeak") + (tools.lame.empty() ? "-" : "lame");
+            std::string toolsSeen = tools.voice() + (tools.lame.empty() ? "-" : "lame");
             Job j{{s.name}, fingerprint(kSoundVersion, s.source + toolsSeen), true, {}};
             j.run = [s, out, tools, tmp](Worker&, std::string& error, bool& silent) {
                 return makeSound(s, tools, out / s.name, tmp, silent, error);

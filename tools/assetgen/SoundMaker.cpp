@@ -101,8 +101,22 @@ void makeLoopable(std::vector<double>& s, size_t overlap) {
 
 }  // namespace
 
+// Festival's natural female voice (Debian festvox-us-slt-hts).
+constexpr const char* kFestivalVoice = "cmu_us_slt_arctic_hts";
+constexpr const char* kFestivalVoiceDir = "/usr/share/festival/voices/us/cmu_us_slt_arctic_hts";
+
 SoundTools findSoundTools() {
-    return {findOnPath("espeak-ng"), findOnPath("lame")};
+    std::string festival = findOnPath("text2wave");
+    if (!festival.empty() && !std::filesystem::is_directory(kFestivalVoiceDir)) festival.clear();
+    return {festival, findOnPath("espeak-ng"), findOnPath("lame")};
+}
+
+void normalizePeak(Pcm& pcm, double peak) {
+    int loudest = 0;
+    for (int16_t v : pcm) loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+    if (loudest == 0) return;
+    double gain = peak * 32767.0 / loudest;
+    for (int16_t& v : pcm) v = static_cast<int16_t>(std::clamp(std::lround(v * gain), -32767l, 32767l));
 }
 
 bool runProgram(const std::vector<std::string>& argv) {
@@ -352,14 +366,26 @@ bool makeSound(const SoundSpec& spec, const SoundTools& tools, const std::filesy
     Pcm pcm;
     bool havePcm = false;
     if (spec.kind == SoundKind::Speech) {
-        if (!tools.espeak.empty()) {
+        std::string text = spec.text;
+        if (!tools.festival.empty()) {
+            // text2wave reads the line from a file: no shell, no quoting.
+            std::filesystem::path txt = tmpDir / (stem + ".txt");
+            std::ofstream(txt, std::ios::binary) << text << "\n";
+            havePcm = runProgram({tools.festival, "-F", std::to_string(kSampleRate), "-eval",
+                                  std::string("(voice_") + kFestivalVoice + ")", txt.string(), "-o",
+                                  wav.string()}) &&
+                      readWav(wav, pcm) && !pcm.empty();
+            std::error_code ec;
+            std::filesystem::remove(txt, ec);
+        }
+        if (!havePcm && !tools.espeak.empty()) {
             // A young female English voice, a little higher and slower than the default.
-            std::string text = spec.text;
             if (!text.empty() && text[0] == '-') text = " " + text;
             havePcm = runProgram({tools.espeak, "-v", "en-us+f3", "-p", "62", "-s", "150", "-w", wav.string(),
                                   text}) &&
                       readWav(wav, pcm) && !pcm.empty();
         }
+        if (havePcm) normalizePeak(pcm, 0.8);
         if (!havePcm) {
             // Silence about as long as the line would take to say.
             pcm.assign(static_cast<size_t>(std::max(0.5, spec.text.size() * 0.065) * kSampleRate), 0);

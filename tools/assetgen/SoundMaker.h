@@ -10,10 +10,14 @@ namespace assetgen {
 
 constexpr int kSampleRate = 22050;
 
-// The speech synthesizer and MP3 encoder found on PATH; empty when absent.
+// The speech synthesizers and the MP3 encoder found on PATH; empty when absent. Festival's
+// text2wave counts only with its natural HTS voice installed (Debian festvox-us-slt-hts).
 struct SoundTools {
+    std::string festival;  // text2wave
     std::string espeak;
     std::string lame;
+    // "festival", "espeak" or "-": the voice the spoken lines are made with.
+    std::string voice() const { return !festival.empty() ? "festival" : !espeak.empty() ? "espeak" : "-"; }
 };
 SoundTools findSoundTools();
 
@@ -22,6 +26,9 @@ using Pcm = std::vector<int16_t>;
 
 // Effects and music made from the recipe named in the manifest (a click, a pour, a tune).
 Pcm synthesize(const SoundSpec& spec);
+// Scales the samples so that the loudest one reaches `peak` (0..1 of full scale), so that
+// every spoken line plays at one level whichever voice made it.
+void normalizePeak(Pcm& pcm, double peak);
 // Cuts to max_seconds (with a short fade) and pads to min_seconds with silence.
 void fitLength(Pcm& pcm, double minSeconds, double maxSeconds);
 
