@@ -30,6 +30,14 @@ stage::Vec2 designPosition(float x, float y) {
     return {designScaleX() * x, designScaleY() * y};
 }
 
+stage::Size designSize(float w, float h) {
+    return stage::Size(w * designScaleX(), h * designScaleY());
+}
+
+stage::Rect designRect(float x, float y, float w, float h) {
+    return stage::Rect(designPosition(x, y), designSize(w, h));
+}
+
 void applyBackgroundRule(stage::Node* node) {
     if (!node) return;
     node->setScaleX(designScaleX());

@@ -16,6 +16,9 @@ float designScaleMean();
 
 // A design position scaled by the rule: (sx × x, sy × y).
 stage::Vec2 designPosition(float x, float y);
+// A design size (sx × w, sy × h), and a design rectangle (origin and size) scaled by the rule.
+stage::Size designSize(float w, float h);
+stage::Rect designRect(float x, float y, float w, float h);
 
 // The background rule: a full-window image (background, overlay) takes the
 // scale (sx, sy). Does nothing to a null node.

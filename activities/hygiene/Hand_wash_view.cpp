@@ -1,5 +1,6 @@
 #include "activities/hygiene/Hand_wash_view.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -41,6 +42,9 @@ std::map<int, WashroomActivityFactory>& activityTable() {
     static std::map<int, WashroomActivityFactory> table;
     return table;
 }
+
+// The scene's own zoom actions, so that a new zoom can cancel the last.
+constexpr int kZoomActionTag = 7301;
 
 AudioEngine& audio() {
     return AudioEngine::instance();
@@ -323,15 +327,48 @@ void Hand_wash_view::unscheduleIdleAnimation() {
     unschedule("idel_aniamtion");
 }
 
+void Hand_wash_view::startToolAnimation(const char* first, const char* then) {
+    character->stopAllActions();
+    character->clearTracks();
+    character->setAnimation(1, first, then == nullptr);
+    if (then) character->addAnimation(1, then, true);
+    unscheduleIdleAnimation();
+}
+
+void Hand_wash_view::playThenIdle(std::initializer_list<const char*> names, bool loopLast) {
+    float total = 0;
+    size_t index = 0;
+    for (const char* name : names) {
+        const bool loop = loopLast && index + 1 == names.size();
+        if (index == 0)
+            character->setAnimation(1, name, loop);
+        else
+            character->addAnimation(1, name, loop);
+        total += GetAnimationDuration(character, name);
+        ++index;
+    }
+    scheduleIdleAnimation(total);
+}
+
 void Hand_wash_view::ViewZoomIn(float delay, const Vec2& anchor, float zoom) {
-    runAction(Sequence::create(DelayTime::create(delay), ScaleTo::create(0.3f, zoom, zoom * BtnScaleY)));
-    runAction(Sequence::create(DelayTime::create(delay + 0.1f),
-                               CallFunc::create([this, anchor] { setAnchorPoint(anchor); })));
+    stopZoom();
+    Action* scale =
+        runAction(Sequence::create(DelayTime::create(delay), ScaleTo::create(0.3f, zoom, zoom * BtnScaleY)));
+    scale->setTag(kZoomActionTag);
+    Action* pivot = runAction(Sequence::create(DelayTime::create(delay + 0.1f),
+                                               CallFunc::create([this, anchor] { setAnchorPoint(anchor); })));
+    pivot->setTag(kZoomActionTag);
 }
 
 void Hand_wash_view::ViewZoomOut() {
+    stopZoom();
     setAnchorPoint({0.5f, 0.5f});
-    runAction(ScaleTo::create(0.3f, 1.0f, BtnScaleY));
+    runAction(ScaleTo::create(0.3f, 1.0f, BtnScaleY))->setTag(kZoomActionTag);
+}
+
+void Hand_wash_view::stopZoom() {
+    // A zoom still under way would otherwise move the pivot or the scale after the new one.
+    while (getActionByTag(kZoomActionTag)) stopActionByTag(kZoomActionTag);
 }
 
 void Hand_wash_view::set_opecity_plus() {
@@ -395,7 +432,7 @@ void Hand_wash_view::stopTapSound() {
 }
 
 void Hand_wash_view::setSlotAlpha(const std::string& part, float alpha) {
-    HideSlotSubStr_hair(character, part, alpha);
+    HideSlotSubStr_hair(character, part, std::clamp(alpha, 0.0f, 1.0f));
 }
 
 // --- completion ---------------------------------------------------------------------

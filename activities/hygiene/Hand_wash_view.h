@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,8 +53,16 @@ public:
     void idel_aniamtion();
     void scheduleIdleAnimation(float firstDelay);
     void unscheduleIdleAnimation();
+    // A tool starts working on the child: her actions stop, her tracks clear,
+    // `first` plays on track 1 (looping when nothing follows) and `then`, when
+    // given, loops after it; the idle animation waits until the tool is done.
+    void startToolAnimation(const char* first, const char* then = nullptr);
+    // Plays `names` in turn on track 1, the last looping when `loopLast`; the
+    // idle animation resumes after them all.
+    void playThenIdle(std::initializer_list<const char*> names, bool loopLast = false);
     // After `delay` the whole scene zooms to `zoom` (× BtnScaleY vertically) in
-    // 0.3 s; 0.1 s later its pivot moves to `anchor`. Zoom out is at once.
+    // 0.3 s; 0.1 s later its pivot moves to `anchor`. Zoom out starts at once
+    // and cancels a zoom in still on its way (a tool picked and let go at once).
     void ViewZoomIn(float delay, const stage::Vec2& anchor, float zoom);
     void ViewZoomOut();
     // Per-frame rise and fall of the basin water; fillBasin/drainBasin start one and stop the other.
@@ -80,7 +89,8 @@ public:
     void stopTapSound();
     // The input lock: the background runs a delay for the first 2.5 s.
     bool isInputLocked() const;
-    // Slots whose name contains `part` take `alpha` (teeth dirt, tongue, …).
+    // Slots whose name contains `part` take `alpha` (teeth dirt, tongue, …),
+    // held to 0 … 1: the progress values that feed it may run past either end.
     void setSlotAlpha(const std::string& part, float alpha);
 
     // --- state shared by the activities ---
@@ -131,6 +141,7 @@ private:
     void createCharacter();
     void createHands();
     void createBasin();
+    void stopZoom();
 };
 
 // Frames "prefix1.png" … "prefixN.png" (prefix includes everything before the number).

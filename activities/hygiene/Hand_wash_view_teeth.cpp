@@ -26,11 +26,6 @@ const Vec2 kParkedAt(Hand_wash_view::kParked, Hand_wash_view::kParked);
 constexpr float kDirtPerStroke = 0.0066f;
 constexpr int kForever = -1;
 
-// A rectangle of design units (origin and size), scaled by the design rule.
-Rect designRect(float x, float y, float w, float h) {
-    return Rect(designPosition(x, y), Size(w * designScaleX(), h * designScaleY()));
-}
-
 Rect brushingMouth() {
     return designRect(352, 470, 50, 35);
 }
@@ -231,15 +226,10 @@ void Hand_wash_view_teeth::showTongueHint(float duration) {
 
 void Hand_wash_view_teeth::brushStroke() {
     if (brushingFlag == 0) {
-        SkeletonAnimation* character = view.character;
-        character->stopAllActions();
-        character->clearTracks();
-        character->setAnimation(1, "002_WB_Brush_On_Teeth_Step_1", false);
-        character->addAnimation(1, "002_WB_Brush_On_Teeth_Step_2", true);
+        view.startToolAnimation("002_WB_Brush_On_Teeth_Step_1", "002_WB_Brush_On_Teeth_Step_2");
         // Brushing again: the dirt shows at its stored level, whatever the last release had pending.
         view.unschedule("hideDirtyTeeth");
         view.setSlotAlpha("dirty_teeth", view.teethDirtAlpha);
-        view.unscheduleIdleAnimation();
         brushingParticles->resetSystem();
         brushingFlag = 1;
     }
@@ -306,12 +296,7 @@ void Hand_wash_view_teeth::spitSplashAfter(float delay) {
 void Hand_wash_view_teeth::tongueStroke() {
     if (movingTongueCleaner->getOpacity() == 255) {
         // First contact of this stroke.
-        SkeletonAnimation* character = view.character;
-        character->stopAllActions();
-        character->clearTracks();
-        character->setAnimation(1, "002_WB_Tongue_Clean_Step_1", false);
-        character->addAnimation(1, "002_WB_Tongue_Clean_Step_2", true);
-        view.unscheduleIdleAnimation();
+        view.startToolAnimation("002_WB_Tongue_Clean_Step_1", "002_WB_Tongue_Clean_Step_2");
         movingTongueCleaner->setOpacity(254);
         view.setSlotAlpha("Tongue_Dirt", view.tongueDirtAlpha);
         view.setSlotAlpha("Tongue_Clean", 1.0f);
@@ -376,7 +361,7 @@ void Hand_wash_view_teeth::releaseTongueCleaner() {
     view.unschedule("check_toung");
     view.timerNode->stopAllActions();
     if (movingTongueCleaner->getOpacity() == 254) {
-        playThenIdle("002_WB_Tongue_Clean_Step_3", "Idle_EB");
+        view.playThenIdle({"002_WB_Tongue_Clean_Step_3", "Idle_EB"});
         view.setSlotAlpha("Tongue_Dirt", 0);
         view.setSlotAlpha("Tongue_Clean", 0);
     }
@@ -405,7 +390,7 @@ void Hand_wash_view_teeth::check_brush() {
     brushingParticles->stopSystem();
     // Opacity 254 makes the glass usable.
     glass->setOpacity(254);
-    playThenIdle("002_WB_Brush_On_Teeth_Step_3", "Idle_EB");
+    view.playThenIdle({"002_WB_Brush_On_Teeth_Step_3", "Idle_EB"});
     movingBrush->runAction(MoveBy::create(0.9f, Vec2(1000, 0)));
     view.dragState = 0;
 }
@@ -420,21 +405,13 @@ void Hand_wash_view_teeth::check_toung() {
     view.stopIdleReminder();
     view.DisableTouch();
     view.particleLayer->ResetParticle(true, designPosition(384, 512), 0);
-    playThenIdle("002_WB_Tongue_Clean_Step_3", "Happy_EB");
+    view.playThenIdle({"002_WB_Tongue_Clean_Step_3", "Happy_EB"});
     view.setSlotAlpha("Tongue_Dirt", 0);
     view.setSlotAlpha("Tongue_Clean", 0);
     standTongueCleaner->setVisible(true);
     movingTongueCleaner->setPosition(kParkedAt);
     view.dragState = 0;
     view.scheduleOnce([this](float) { view.Open_AppreciationScreen(); }, "Open_AppreciationScreen", 2.0f);
-}
-
-void Hand_wash_view_teeth::playThenIdle(const char* first, const char* second) {
-    SkeletonAnimation* character = view.character;
-    character->setAnimation(1, first, false);
-    character->addAnimation(1, second, false);
-    view.scheduleIdleAnimation(GetAnimationDuration(character, first) +
-                               GetAnimationDuration(character, second));
 }
 
 void Hand_wash_view_teeth::toggleTap() {

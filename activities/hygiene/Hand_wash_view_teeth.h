@@ -69,6 +69,4 @@ private:
     void toggleTap();
     void showBrushingHint();
     void showTongueHint(float duration);
-    // Plays `first` then `second` on track 1; the idle animation resumes after both.
-    void playThenIdle(const char* first, const char* second);
 };
