@@ -39,6 +39,12 @@ Rect napkinArea(const Vec2& touch) {
     return Rect(touch + Vec2(-30, 45), designSize(70, 60));
 }
 
+// A tool back off screen, at its resting z again (it is raised while dragged).
+void park(Sprite* tool) {
+    tool->setPosition(kParkedAt);
+    tool->setLocalZOrder(5);
+}
+
 std::string bubbleSlot(int k) {
     return "Bubble" + std::to_string(k);
 }
@@ -218,7 +224,7 @@ void Hand_wash_view_face::sprayStepDone() {
     napkinIcon->setOpacity(254);
     showerHead->setVisible(true);
     movingSpray->stopAllActions();
-    movingSpray->setPosition(kParkedAt);
+    park(movingSpray);
     view.playThenIdle({"Laugh_2", "Idle"});
     // She laughs now: the next spray starts her washing face again.
     spraying = 0;
@@ -264,7 +270,7 @@ void Hand_wash_view_face::soapStepDone() {
     view.faceDropAlpha = 0;
     StopSFX();
     view.dragState = 0;
-    movingSoap->setPosition(kParkedAt);
+    park(movingSoap);
     soapIcon->setTexture("HWV_Shop.png");
     stopSoapParticles();
     view.playThenIdle({"Idle_EB"});
@@ -306,7 +312,7 @@ void Hand_wash_view_face::faceDry() {
     view.speak("Face should be neat and clean.mp3");
     view.scheduleOnce([this](float) { view.LevelCompleted(); }, "LevelCompleted", 3.5f);
     napkinIcon->setVisible(true);
-    movingNapkin->setPosition(kParkedAt);
+    park(movingNapkin);
 }
 
 // --- touch ended ------------------------------------------------------------------
@@ -335,7 +341,7 @@ void Hand_wash_view_face::releaseSpray() {
     spraying = 0;
     view.hintB->setVisible(true);
     showerHead->setVisible(true);
-    movingSpray->setPosition(kParkedAt);
+    park(movingSpray);
     hintToShower(0.1f);
 }
 
@@ -345,7 +351,7 @@ void Hand_wash_view_face::releaseSoap() {
     if (soaping == 1) view.playThenIdle({"Idle_EB"}, true);
     soaping = 0;
     view.dragState = 0;
-    movingSoap->setPosition(kParkedAt);
+    park(movingSoap);
     soapIcon->setTexture("HWV_Shop.png");
     stopSoapParticles();
     hintToSoap(0.1f);
@@ -357,7 +363,7 @@ void Hand_wash_view_face::releaseNapkin() {
     view.dragState = 0;
     view.hintB->setVisible(true);
     napkinIcon->setVisible(true);
-    movingNapkin->setPosition(kParkedAt);
+    park(movingNapkin);
     hintToNapkin(0.1f);
 }
 

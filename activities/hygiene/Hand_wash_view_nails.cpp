@@ -3,7 +3,6 @@
 #include "activities/hygiene/Hand_wash_view.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/Random.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -131,7 +130,7 @@ void Hand_wash_view_nails::cut(bool rightHand, int index) {
         // She winces at a cut; the delay on her keeps the next cuts from restarting it.
         character->stopAllActions();
         character->clearTracks();
-        const char* wince = random32() % 2 == 0 ? "002_WB_Nail_Cut_2" : "002_WB_Nail_Cut_1";
+        const char* wince = randomIndex(2).value_or(0) == 0 ? "002_WB_Nail_Cut_2" : "002_WB_Nail_Cut_1";
         character->setAnimation(1, wince, false);
         const float length = GetAnimationDuration(character, wince);
         character->runAction(DelayTime::create(length));
@@ -162,7 +161,7 @@ void Hand_wash_view_nails::handFinished(bool rightHand) {
     (rightHand ? rightCut : leftCut) = kHandFinished;
     Sprite* hand = rightHand ? view.rightHand : view.leftHand;
     view.particleLayer->ResetParticle(false, hand->getPosition(), 0);
-    movingClipper->setPosition(kParkedAt);
+    parkClipper();
     clipperIcon->setVisible(true);
     view.dragState = 0;
     hideHints(rightHand);
@@ -176,6 +175,12 @@ void Hand_wash_view_nails::bothHandsFinished() {
     view.DisableTouch();
     view.particleLayer->ResetParticle(true, Vec2(384, 512), 0.1f);
     view.scheduleOnce([this](float) { view.Open_AppreciationScreen(); }, "Open_AppreciationScreen", 2.0f);
+}
+
+void Hand_wash_view_nails::parkClipper() {
+    // Back off screen, at its resting z again (it is raised while dragged).
+    movingClipper->setPosition(kParkedAt);
+    movingClipper->setLocalZOrder(5);
 }
 
 void Hand_wash_view_nails::ResetNailCutterParticle() {
@@ -194,7 +199,7 @@ void Hand_wash_view_nails::touchEnded() {
     view.ViewZoomOut();
     view.Touch_Method(0.3f);
     view.levelButton->setVisible(true);
-    movingClipper->setPosition(kParkedAt);
+    parkClipper();
     clipperIcon->setVisible(true);
     hideHints(true);
     hideHints(false);

@@ -59,4 +59,5 @@ private:
     void handFinished(bool rightHand);
     void bothHandsFinished();
     void hideHints(bool rightHand);
+    void parkClipper();
 };

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "activities/hygiene/Hand_wash_view.h"
+#include "activities/hygiene/Hand_wash_view_face.h"
+#include "activities/hygiene/Hand_wash_view_hair.h"
 #include "activities/hygiene/Hand_wash_view_handwash.h"
+#include "activities/hygiene/Hand_wash_view_nails.h"
+#include "activities/hygiene/Hand_wash_view_nose.h"
 #include "activities/hygiene/Hand_wash_view_teeth.h"
 #include "app/Globals.h"
 #include "engine/audio/AudioEngine.h"
@@ -18,6 +22,11 @@ using namespace stage;
 
 using WashroomFrame = WashroomFixture;
 
+template <class T>
+bool isRules(WashroomActivity* rules) {
+    return dynamic_cast<T*>(rules) != nullptr;
+}
+
 TEST(WashroomActivityNumber, LevelSelectionPicksTheActivityAndAnythingElsePlaysHairCombing) {
     struct Case {
         int levelSelection;
@@ -29,28 +38,34 @@ TEST(WashroomActivityNumber, LevelSelectionPicksTheActivityAndAnythingElsePlaysH
             << "LevelSelection " << c.levelSelection;
 }
 
-TEST_F(WashroomFrame, LevelsOneAndTwoOpenTheWashroomWithTheirOwnRules) {
-    for (int level : {1, 2}) {
-        ActivitySceneFactory factory = activityFactory(level);
-        ASSERT_TRUE(factory) << "level " << level;
-        LevelSelection = level;
+TEST_F(WashroomFrame, EachOfTheSixLevelsOpensTheWashroomWithItsOwnRules) {
+    struct Case {
+        int level;
+        int activity;
+        bool (*hasRules)(WashroomActivity*);
+        bool handsShown;
+    };
+    const Case cases[] = {
+        {1, 1, &isRules<Hand_wash_view_handwash>, true}, {2, 2, &isRules<Hand_wash_view_teeth>, false},
+        {3, 3, &isRules<Hand_wash_view_nails>, true},    {6, 4, &isRules<Hand_wash_view_nose>, false},
+        {4, 5, &isRules<Hand_wash_view_hair>, false},    {5, 6, &isRules<Hand_wash_view_face>, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        ActivitySceneFactory factory = activityFactory(c.level);
+        ASSERT_TRUE(factory);
+        LevelSelection = c.level;
         runScene(factory());
         ASSERT_NE(view(), nullptr);
         EXPECT_EQ(runningName(), "Hand_wash_view");
-        EXPECT_EQ(view()->activityNumber, level);
-        EXPECT_EQ(LevelSelection, level);
+        EXPECT_EQ(view()->activityNumber, c.activity);
+        EXPECT_EQ(LevelSelection, c.level);
+        EXPECT_TRUE(c.hasRules(view()->activity.get()));
+        EXPECT_EQ(view()->leftHand->isVisible(), c.handsShown);
     }
-    LevelSelection = 1;
-    runScene(activityFactory(1)());
-    EXPECT_NE(rules<Hand_wash_view_handwash>(), nullptr);
-    EXPECT_TRUE(view()->leftHand->isVisible());
-    LevelSelection = 2;
-    runScene(activityFactory(2)());
-    EXPECT_NE(rules<Hand_wash_view_teeth>(), nullptr);
-    EXPECT_FALSE(view()->leftHand->isVisible());
 }
 
-TEST_F(WashroomFrame, ALevelWhoseRulesAreNotBuiltKeepsItsNumberAndAnEmptyRoom) {
+TEST_F(WashroomFrame, TheWashroomKeepsLevelSelectionAndItsTapIsNoToolInHairCombing) {
     Hand_wash_view* v = open(4);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(LevelSelection, 4);
@@ -59,6 +74,7 @@ TEST_F(WashroomFrame, ALevelWhoseRulesAreNotBuiltKeepsItsNumberAndAnEmptyRoom) {
     tapAt(centreOf(v->tap));
     advance(1);
     EXPECT_FALSE(hasPopup());
+    EXPECT_EQ(v->dragState, 0);
 }
 
 TEST_F(WashroomFrame, TouchesInTheFirstTwoAndAHalfSecondsDoNothing) {
