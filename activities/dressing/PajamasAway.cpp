@@ -31,7 +31,7 @@ AudioEngine& audio() {
 }
 
 // A rectangle whose origin is a design point and whose size is in points.
-Rect designRect(float x, float y, float width, float height) {
+Rect designOriginRect(float x, float y, float width, float height) {
     const Vec2 origin = designPosition(x, y);
     return Rect(origin.x, origin.y, width, height);
 }
@@ -63,9 +63,9 @@ void PajamasAway::Create_PlayArea() {
     addChild(bubbles, 0);
 
     pieces[0] = {createSprite(this, "PajamaAway_night_dress_up.png", kParkedPiece, 50), "T_Shirt",
-                 designRect(251, 321, 116, 128)};
+                 designOriginRect(251, 321, 116, 128)};
     pieces[1] = {createSprite(this, "PajamaAway_night_dress_down.png", kParkedPiece, 50), "Pent",
-                 designRect(253, 149, 110, 176)};
+                 designOriginRect(253, 149, 110, 176)};
 
     curtain = SkeletonAnimation::createWithJsonFile("Curtain.json", "Curtain.atlas", 1);
     curtain->setPosition(designPosition(236, 178));
