@@ -42,6 +42,12 @@ void GameConfig::parse(const std::string& text) {
             analyticsTrackingId = value;
         } else if (key == "privacy_policy_url") {
             setPrivacyPolicyUrl(value, "line " + std::to_string(number));
+        } else if (key == "captions") {
+            if (value == "on" || value == "off") {
+                captions = value == "on";
+            } else {
+                stage::logError("config", "captions wants on or off, line " + std::to_string(number));
+            }
         } else {
             stage::logError("config", "unknown key '" + key + "' on line " + std::to_string(number));
         }

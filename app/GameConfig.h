@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-// The two values of the game that differ between builds and publishers: the
-// analytics tracking id and the privacy-policy address. Everything else is
-// fixed in code.
+// The values of the game that differ between builds, publishers and homes:
+// the analytics tracking id, the privacy-policy address, and whether captions
+// start on. Everything else is fixed in code.
 //
 // Sources, later ones winning:
 //   1. the defaults below;
@@ -18,6 +18,8 @@ struct GameConfig {
     // No tracking id is built in: analytics stay anonymous until one is configured.
     std::string analyticsTrackingId;
     std::string privacyPolicyUrl = "https://nuvelorima.example/privacy";
+    // `captions = on`: spoken lines are also shown as text from the start.
+    bool captions = false;
 
     // Reads the sources above; an unreadable file or an unknown key is logged
     // and skipped, never fatal.

@@ -9,6 +9,7 @@
 #include "engine/runtime/Director.h"
 #include "menus/ActivityRegistry.h"
 #include "menus/GameStart.h"
+#include "toolkit/Captions.h"
 #endif
 
 namespace desktop {
@@ -36,6 +37,7 @@ GameEntry gameEntry() {
         AndroidJNI::isMoreAppShowFromService(true);
     };
     entry.fullAdAtLevelScreen = [] { AndroidJNI::isshowFullAdAtLevelScreenFromService(true); };
+    entry.captionsOn = [] { Captions::instance().setEnabled(true); };
     return entry;
 }
 

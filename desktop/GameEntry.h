@@ -14,6 +14,8 @@ struct GameEntry {
     // The host's call-backs a tester simulates from the command line (none: not in this build).
     std::function<void(const std::string& imagePath)> promotionOn;
     std::function<void()> fullAdAtLevelScreen;
+    // Captions on for this run (the player's switch can still turn them off).
+    std::function<void()> captionsOn;
 };
 
 GameEntry gameEntry();

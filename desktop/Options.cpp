@@ -102,6 +102,7 @@ std::string usageText() {
            "                        (default: a tall 9:16 window fitting the screen; headless 576x1024)\n"
            "  --promo-image PATH    the host turns its promotion on, with this image\n"
            "  --full-ad-at-level    the host asks for a full-screen advert at the level screen\n"
+           "  --captions            show every spoken line as text too (also the main screen's CC switch)\n"
            "  --stats               print frame times when the program ends\n"
            "  --verbose             debug traces on stderr\n"
            "  --help                this text\n";
@@ -135,6 +136,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             o.noPlaceholders = true;
         } else if (arg == "--full-ad-at-level") {
             o.fullAdAtLevel = true;
+        } else if (arg == "--captions") {
+            o.captions = true;
         } else if (arg == "--promo-image") {
             if (!value(&o.promoImage)) break;
         } else if (arg == "--assets") {

@@ -359,6 +359,7 @@ void Program::startGame() {
             stage::logError("host", "--full-ad-at-level: this build has no host call-backs");
         }
     }
+    if (m_options.captions && m_game.captionsOn) m_game.captionsOn();
     m_lastFrame = Clock::now();
 }
 

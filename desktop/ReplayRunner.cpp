@@ -178,6 +178,10 @@ private:
                 bool held = hostWasCalled(m_driver.events(), cmd.name);
                 return expectation(held, "no host call \"" + cmd.name + "\"" + recent("host"));
             }
+            case Kind::ExpectCaption: {
+                bool held = captionWasShown(m_driver.events(), cmd.name);
+                return expectation(held, "no caption with \"" + cmd.name + "\"" + recent("caption"));
+            }
             case Kind::ExpectVisible:
             case Kind::ExpectHidden: {
                 std::vector<NodeView> nodes = m_driver.nodes();
@@ -219,6 +223,12 @@ bool soundWasStarted(const std::vector<stage::LogEvent>& events, const std::stri
         if ((e.kind == "sound" || e.kind == "music") && e.detail.rfind("play", 0) == 0 &&
             sameFile(e.name, file))
             return true;
+    return false;
+}
+
+bool captionWasShown(const std::vector<stage::LogEvent>& events, const std::string& text) {
+    for (const stage::LogEvent& e : events)
+        if (e.kind == "caption" && e.name.find(text) != std::string::npos) return true;
     return false;
 }
 

@@ -49,6 +49,8 @@ ReplayOutcome runReplay(const ReplayScript& script, ReplayDriver& driver, const 
 bool soundWasStarted(const std::vector<stage::LogEvent>& events, const std::string& file);
 // `expect host METHOD`: a host call of that method (or "method argument") has been made.
 bool hostWasCalled(const std::vector<stage::LogEvent>& events, const std::string& method);
+// Whether a caption holding `text` has been shown (pages are logged with their line breaks as spaces).
+bool captionWasShown(const std::vector<stage::LogEvent>& events, const std::string& text);
 // `expect store`: compares a stored value; `found` is what the store held, for messages.
 bool storeValueHolds(const std::optional<std::string>& stored, StoreOp op, const std::string& value,
                      const std::string& upper);

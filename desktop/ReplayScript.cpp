@@ -303,12 +303,16 @@ std::string parseLine(const std::vector<std::string>& tokens, const std::string&
             cmd->name = unquote(rest);
             if (cmd->name.empty())
                 return what == "played" ? "missing the file name" : "missing the method name";
+        } else if (what == "caption") {
+            cmd->kind = Kind::ExpectCaption;
+            cmd->name = unquote(rest);
+            if (cmd->name.empty()) return "missing the caption text";
         } else if (what == "visible" || what == "hidden") {
             cmd->kind = what == "visible" ? Kind::ExpectVisible : Kind::ExpectHidden;
             if (!p.target(&cmd->at)) return p.error;
         } else {
             return "unknown expectation \"" + shown(what) +
-                   "\" (scene, popup, no popup, store, played, host, visible, hidden)";
+                   "\" (scene, popup, no popup, store, played, host, caption, visible, hidden)";
         }
     } else {
         return "unknown command \"" + shown(verb) + "\"";

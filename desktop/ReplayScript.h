@@ -39,6 +39,7 @@ struct ReplayCommand {
         ExpectStore,
         ExpectPlayed,
         ExpectHost,
+        ExpectCaption,
         ExpectVisible,
         ExpectHidden,
     };

@@ -98,6 +98,16 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& path) {
     return chunk;
 }
 
+float SdlAudioBackend::soundSeconds(const std::string& path) {
+    Mix_Chunk* chunk = chunkFor(path);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!chunk || Mix_QuerySpec(&frequency, &format, &channels) == 0) return 0;
+    const int bytesPerFrame = channels * int(SDL_AUDIO_BITSIZE(format)) / 8;
+    if (frequency <= 0 || bytesPerFrame <= 0) return 0;
+    return float(chunk->alen) / float(bytesPerFrame) / float(frequency);
+}
+
 int SdlAudioBackend::channelOf(int handle) const {
     if (handle < 0) return -1;
     for (int c = 0; c < int(m_channelHandle.size()); ++c)

@@ -36,6 +36,8 @@ public:
     void resumeEffect(int handle) override;
     void setEffectVolume(int handle, float volume) override;
     bool isEffectPlaying(int handle) const override;
+    // Decoded length: the samples of the loaded chunk at the device's rate.
+    float soundSeconds(const std::string& path) override;
 
 private:
     SdlAudioBackend() = default;

@@ -23,6 +23,7 @@
 #include "menus/MoreAppBTNCommon.h"
 #include "menus/ScreenListeners.h"
 #include "menus/ScreenSetup.h"
+#include "toolkit/Captions.h"
 #include "toolkit/DesignScale.h"
 #include "toolkit/SceneHelpers.h"
 
@@ -58,6 +59,10 @@ bool hits(stage::Node* node, const stage::Vec2& p) {
 }
 
 // The idle list's first two names follow the random pick: first, second, first.
+const char* captionsPicture() {
+    return Captions::instance().isEnabled() ? "CaptionsOn.png" : "CaptionsOff.png";
+}
+
 void queueIdle(stage::SkeletonAnimation* skeleton, const std::vector<std::string>& idle) {
     if (idle.size() < 2) return;
     queueRandomIdle(skeleton, idle, {idle[0], idle[1], idle[0]});
@@ -168,6 +173,8 @@ void MainScreen::createSprites() {
         createSprite(this, isPlayVocal ? "VocalOn.png" : "VocalOff.png", designPosition(51, 962 + i5), 12);
     musicSwitch = createSprite(this, isPlayBackground ? "SoundOn.png" : "SoundOff.png",
                                designPosition(51, 870 + i5), 12);
+    // Our own switch under the design's two: spoken lines shown as text.
+    captionsSwitch = createSprite(this, captionsPicture(), designPosition(51, 778 + i5), 12);
 }
 
 void MainScreen::startEntrance() {
@@ -181,6 +188,7 @@ void MainScreen::startEntrance() {
             stage::SkewBy::create(0.5f, -1.3f, -0.7f), stage::SkewBy::create(0.5f, 1.3f, 0.7f)))));
     popInAndPulse(voiceSwitch, 1.5f);
     popInAndPulse(musicSwitch, 1.8f);
+    popInAndPulse(captionsSwitch, 2.1f);
     popInAndPulse(playButton, 2.4f);
 }
 
@@ -251,6 +259,14 @@ bool MainScreen::onTouchesBegan(stage::Touch* touch, stage::Event*) {
         isPlayBackground = !isPlayBackground;
         musicSwitch->setTexture(isPlayBackground ? "SoundOn.png" : "SoundOff.png");
         audio().setBackgroundMusicVolume(isPlayBackground ? 1.0f : 0.0f);
+    } else if (hits(captionsSwitch, p)) {
+        Tap_Sound();
+        captionsSwitch->runAction(pressBounce());
+        Captions& captions = Captions::instance();
+        captions.setEnabled(!captions.isEnabled());
+        stage::UserDefault::instance().setBoolForKey(Captions::kStoreKey, captions.isEnabled());
+        stage::UserDefault::instance().flush();
+        captionsSwitch->setTexture(captionsPicture());
     } else if (hits(playButton, p)) {
         play();
     } else if (hits(title, p) && title->getOpacity() == 255) {

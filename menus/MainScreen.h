@@ -50,6 +50,7 @@ public:
     stage::Sprite* title = nullptr;
     stage::Sprite* playButton = nullptr;
     stage::Sprite* voiceSwitch = nullptr;
+    stage::Sprite* captionsSwitch = nullptr;
     stage::Sprite* musicSwitch = nullptr;
     stage::SkeletonAnimation* character = nullptr;
     stage::SkeletonAnimation* cat = nullptr;

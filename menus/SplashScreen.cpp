@@ -1,5 +1,6 @@
 #include "menus/SplashScreen.h"
 
+#include "app/GameConfig.h"
 #include "app/WeeklyRecord.h"
 #include "app/demoClass.h"
 #include "engine/io/UserDefault.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "menus/ActivityScene.h"
 #include "menus/MainScreen.h"
+#include "toolkit/Captions.h"
 #include "toolkit/DesignScale.h"
 
 stage::Scene* SplashScreen::createScene() {
@@ -22,6 +24,12 @@ bool SplashScreen::init() {
     if (!stage::Layer::init()) return false;
     setName("SplashScreen");
     demoClass::VEKPromotion_HideMoreButton();
+    // The launch has set the asset paths and the store: the captions' table
+    // and the player's switch can be read now.
+    Captions& captions = Captions::instance();
+    captions.install();
+    if (gameConfig().captions || stage::UserDefault::instance().getBoolForKey(Captions::kStoreKey))
+        captions.setEnabled(true);
     stage::Sprite* picture = stage::Sprite::create("Splash.png");
     picture->setPosition(winCenter());
     applyBackgroundRule(picture);

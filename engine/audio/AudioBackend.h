@@ -30,6 +30,8 @@ public:
     virtual void setEffectVolume(int handle, float volume) = 0;
     // True while the effect plays or is paused; false once it ended or stopped.
     virtual bool isEffectPlaying(int handle) const = 0;
+    // The length of a sound file in seconds; 0 when the device cannot tell.
+    virtual float soundSeconds(const std::string& /*path*/) { return 0; }
 };
 
 }  // namespace stage

@@ -98,6 +98,19 @@ AudioEngine::Effect* AudioEngine::live(unsigned id) {
 }
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    const unsigned id = startEffect(file, loop, pitch, pan, gain);
+    if (m_observer) m_observer(id, file);
+    return id;
+}
+
+float AudioEngine::effectSeconds(unsigned id) {
+    Effect* e = live(id);
+    if (!e) return 0;
+    const std::string path = resolve(e->file);
+    return path.empty() ? 0 : m_backend->soundSeconds(path);
+}
+
+unsigned AudioEngine::startEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     const unsigned id = m_nextId++;
     EventLog::instance().append("sound", file, "play " + std::to_string(id) + (loop ? " loop" : ""));
     std::string path = resolve(file);
@@ -221,6 +234,7 @@ void AudioEngine::resetForTests(std::unique_ptr<AudioBackend> backend) {
     a.m_effectsVolume = 1;
     a.m_musicFile.clear();
     a.m_reportedMissing.clear();
+    a.m_observer = nullptr;
     a.setBackend(std::move(backend));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,6 +53,14 @@ public:
     bool isEffectPaused(unsigned id) const;
     // The file an effect was started with, as the game named it ("" if unknown).
     std::string effectFile(unsigned id) const;
+    // The length of a playing effect's sound in seconds; 0 when unknown (a
+    // silent effect, or a device that cannot tell).
+    float effectSeconds(unsigned id);
+
+    // Told of every effect started, after it started (captions follow the
+    // spoken lines this way, whoever plays them). One observer; empty: none.
+    using EffectObserver = std::function<void(unsigned id, const std::string& file)>;
+    void setEffectObserver(EffectObserver observer) { m_observer = std::move(observer); }
 
     // Takes the sound device (SDL_mixer in the program); nullptr means a
     // silent recording backend. Effects playing on the old one are stopped.
@@ -74,6 +83,7 @@ private:
         bool paused = false;
     };
 
+    unsigned startEffect(const std::string& file, bool loop, float pitch, float pan, float gain);
     std::string resolve(const std::string& file);
     Effect* live(unsigned id);
     void forgetEnded();
@@ -85,6 +95,7 @@ private:
     float m_musicVolume = 1, m_effectsVolume = 1;
     std::string m_musicFile;
     std::set<std::string> m_reportedMissing;
+    EffectObserver m_observer;
 };
 
 }  // namespace stage

@@ -70,6 +70,18 @@ void Director::tearDownScene(Scene*& scene, bool exitStarted) {
     s->release();
 }
 
+void Director::setNotificationNode(Node* node) {
+    if (node == m_notificationNode) return;
+    if (node) node->retain();
+    if (m_notificationNode) {
+        if (m_notificationNode->isRunning()) m_notificationNode->onExit();
+        m_notificationNode->cleanup();
+        m_notificationNode->release();
+    }
+    m_notificationNode = node;
+    if (node) node->onEnter();
+}
+
 void Director::reset() {
     m_input.clear();
     if (m_nextScene) {
@@ -78,6 +90,7 @@ void Director::reset() {
     }
     tearDownScene(m_outgoingScene, true);
     tearDownScene(m_runningScene);
+    setNotificationNode(nullptr);
     m_transition = {};
     m_nextTransition = {};
     m_transitionElapsed = 0;
@@ -282,7 +295,7 @@ void Director::deliverInput() {
 void Director::buildDrawList() {
     m_drawList.clear();
     m_drawList.setDesignSize(getWinSize());
-    auto drawScene = [this](Scene* scene) {
+    auto drawScene = [this](Node* scene) {
         for (const DrawEntry& e : collectDrawOrder(scene, false)) {
             size_t before = m_drawList.size();
             const Node* parent = e.node->getParent();
@@ -307,6 +320,7 @@ void Director::buildDrawList() {
     } else if (m_runningScene) {
         drawScene(m_runningScene);
     }
+    if (m_notificationNode) drawScene(m_notificationNode);
 }
 
 }  // namespace stage

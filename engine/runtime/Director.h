@@ -115,6 +115,11 @@ public:
     void setRenderer(Renderer* renderer) { m_renderer = renderer; }
     // Rebuilds the draw list from the scenes as they are now.
     void buildDrawList();
+    // A node drawn over every scene, popups included, and kept across scene
+    // changes (the captions band). It runs its timers and actions like any
+    // node in a scene; it is never touched by scene input. nullptr removes it.
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return m_notificationNode; }
 
 private:
     Director();
@@ -133,6 +138,7 @@ private:
     Scene* m_runningScene = nullptr;
     Scene* m_outgoingScene = nullptr;
     Scene* m_nextScene = nullptr;
+    Node* m_notificationNode = nullptr;
     Transition m_nextTransition;
     Transition m_transition;
     double m_transitionElapsed = 0;

@@ -10,7 +10,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "menus/MainScreen.h"
+#include "menus/SplashScreen.h"
 #include "tests/menus/MenuFixture.h"
+#include "toolkit/Captions.h"
 
 using stage::Vec2;
 
@@ -82,6 +84,24 @@ TEST_F(MainScreenTest, TheSwitchesMuteEveryLaterEffectAndTheMusic) {
     EXPECT_FLOAT_EQ(engine().getEffectsVolume(), 1);
     EXPECT_FLOAT_EQ(engine().getBackgroundMusicVolume(), 1);
     EXPECT_EQ(again->voiceSwitch->getFileName(), "VocalOn.png");
+}
+
+TEST_F(MainScreenTest, TheCaptionsSwitchIsKeptInTheStoreAcrossLaunches) {
+    Captions::instance().setEnabled(false);
+    MainScreen* screen = enter();
+    EXPECT_EQ(screen->captionsSwitch->getFileName(), "CaptionsOff.png");
+    advance(3);
+    tap(worldCentre(screen->captionsSwitch));
+    EXPECT_TRUE(Captions::instance().isEnabled());
+    EXPECT_TRUE(store().getBoolForKey(Captions::kStoreKey));
+    EXPECT_EQ(screen->captionsSwitch->getFileName(), "CaptionsOn.png");
+    // The next launch reads the switch from the store before its first screen.
+    Captions::instance().setEnabled(false);
+    runScene(SplashScreen::createScene());
+    EXPECT_TRUE(Captions::instance().isEnabled());
+    tap(worldCentre(enter()->captionsSwitch));
+    EXPECT_FALSE(store().getBoolForKey(Captions::kStoreKey));
+    EXPECT_FALSE(Captions::instance().isEnabled());
 }
 
 TEST_F(MainScreenTest, TheTitleSpeaksAfterASecondAndAnswersTapsOnlyAfterFive) {

@@ -3,12 +3,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/io/PlistReader.h"
 #include "engine/scene/ParticleSystemConfig.h"
 #include "engine/skeleton/SkeletonAtlas.h"
 #include "engine/skeleton/SkeletonJson.h"
 #include "tests/tools/AssetFiles.h"
+#include "tools/assetgen/CaptionsWriter.h"
 #include "tools/assetgen/Generator.h"
 #include "tools/assetgen/ImageMaker.h"
 #include "tools/assetgen/ManifestReader.h"
@@ -290,4 +292,22 @@ TEST(ImageMaker, LeftBandColoursTheNameColumnInsideTheOutline) {
     EXPECT_EQ(pixel(25, 20), (assetgen::Rgba{107, 66, 38, 255}));     // the name column
     EXPECT_EQ(pixel(120, 20), (assetgen::Rgba{255, 244, 208, 255}));  // the rest keeps the fill
     EXPECT_EQ(pixel(1, 20), (assetgen::Rgba{208, 160, 96, 255}));     // the outline stays round the band
+}
+
+TEST(CaptionsWriter, EverySpokenLineAndNothingElseGoesIntoTheTable) {
+    assetgen::Manifest a, b;
+    assetgen::SoundSpec line;
+    line.name = "Open the curtains.mp3";
+    line.kind = assetgen::SoundKind::Speech;
+    line.text = "Open the curtains.";
+    assetgen::SoundSpec tool;
+    tool.name = "Brush.mp3";
+    tool.kind = assetgen::SoundKind::Effect;
+    assetgen::SoundSpec quiet;
+    quiet.name = "Hum.mp3";
+    quiet.kind = assetgen::SoundKind::Speech;  // no text: no caption
+    a.sounds = {line, tool};
+    b.sounds = {quiet};
+    const nlohmann::json table = nlohmann::json::parse(assetgen::captionsJson({a, b}));
+    EXPECT_EQ(table, nlohmann::json({{"Open the curtains.mp3", "Open the curtains."}}));
 }

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tools/assetgen/CaptionsWriter.h"
 #include "tools/assetgen/ImageMaker.h"
 #include "tools/assetgen/ManifestReader.h"
 #include "tools/assetgen/PlistWriter.h"
@@ -37,6 +38,7 @@ constexpr const char* kShapeVersion = "shape-1";
 constexpr const char* kSkeletonVersion = "skeleton-3";
 constexpr const char* kFontVersion = "font-1";
 constexpr const char* kSoundVersion = "sound-4";
+constexpr const char* kCaptionsVersion = "captions-1";
 
 const char* kStateFile = ".assetgen-state";
 
@@ -188,6 +190,14 @@ std::vector<Job> buildJobs(const std::vector<Manifest>& manifests, const fs::pat
             };
             jobs.push_back(std::move(j));
         }
+    }
+    {
+        const std::string captions = captionsJson(manifests);
+        Job j{{"captions.json"}, fingerprint(kCaptionsVersion, captions), false, {}};
+        j.run = [captions, out](Worker&, std::string& error, bool&) {
+            return writeText(out / "captions.json", captions, error);
+        };
+        jobs.push_back(std::move(j));
     }
     for (const auto& style : textures) {
         std::string name = particleTextureName(style);
