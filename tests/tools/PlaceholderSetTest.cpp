@@ -277,6 +277,8 @@ TEST(PlaceholderSet, EveryAssetNameInTheGameSourcesIsMade) {
     for (const auto& m : manifests()) {
         for (const auto& n : assetgen::outputNames(m)) made.insert(n);
     }
+    // Written from all the manifests together, not by one of them.
+    made.insert("captions.json");
     // A quoted file name with one of the asset extensions; printf holes match any value.
     const std::regex literal(R"re("([^"\\]*\.(png|plist|json|atlas|mp3|ttf))")re");
     const std::regex comment(R"((^|\s)//[^\n]*|/\*[\s\S]*?\*/)");
