@@ -32,6 +32,16 @@ GameEntry gameEntry() {
         stage::Director::getInstance()->replaceScene(scene);
         return {};
     };
+    entry.namedScenes = [] { return ::namedScenes(); };
+    entry.openNamedScene = [](const std::string& name) -> std::string {
+        ActivitySceneFactory factory = namedSceneFactory(name);
+        if (!factory) return "no scene named " + name + " in the game";
+        LevelSelection = 0;
+        stage::Scene* scene = factory();
+        if (!scene) return "the scene " + name + " could not be made";
+        stage::Director::getInstance()->replaceScene(scene);
+        return {};
+    };
     entry.promotionOn = [](const std::string& imagePath) {
         AndroidJNI::getMorePath(imagePath);
         AndroidJNI::isMoreAppShowFromService(true);

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace desktop {
 
@@ -11,6 +12,9 @@ struct GameEntry {
     std::function<bool()> start;  // native entry and launch: sets the design resolution, runs the first scene
     // Sets the current activity and starts its scene; an error text when there is no such activity.
     std::function<std::string(int)> openActivity;
+    // The scenes without a number, and starting one by name (LevelSelection 0).
+    std::function<std::vector<std::string>()> namedScenes;
+    std::function<std::string(const std::string&)> openNamedScene;
     // The host's call-backs a tester simulates from the command line (none: not in this build).
     std::function<void(const std::string& imagePath)> promotionOn;
     std::function<void()> fullAdAtLevelScreen;

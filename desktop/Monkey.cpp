@@ -40,6 +40,17 @@ public:
             ++m_r.activitiesOpened;
             playScene("activity " + std::to_string(n), n);
         }
+        // The scenes without a number get their share too.
+        for (const std::string& name : m_d.namedScenes()) {
+            if (m_r.failures.size() >= kFailuresKept) break;
+            std::string why = m_d.openNamedScene(name);
+            if (!why.empty()) {
+                fail(name + ": " + why);
+                continue;
+            }
+            ++m_r.activitiesOpened;
+            playScene(name, 0, name);
+        }
         collectErrors();
         m_r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return m_r;
@@ -89,14 +100,14 @@ private:
         m_r.scenesSeen.insert(name);
         // An activity left for the menus is opened again after a while, so
         // that most of its time is spent in it.
-        if (m_activity == 0 || m_home.empty()) return;
+        if ((m_activity == 0 && m_named.empty()) || m_home.empty()) return;
         if (name == m_home) {
             m_awaySince = -1;
         } else if (m_awaySince < 0) {
             m_awaySince = m_frames;
         } else if (m_frames - m_awaySince > kAwayFrames && m_frames < m_budget * 9 / 10) {
             m_awaySince = -1;
-            std::string why = m_d.openActivity(m_activity);
+            std::string why = m_named.empty() ? m_d.openActivity(m_activity) : m_d.openNamedScene(m_named);
             if (!why.empty()) fail(m_label + ": could not be opened again: " + why);
         }
     }
@@ -264,9 +275,10 @@ private:
         wait(uniform(0.1, 2.0));
     }
 
-    void playScene(const std::string& label, int activity) {
+    void playScene(const std::string& label, int activity, const std::string& named = {}) {
         m_label = label;
         m_activity = activity;
+        m_named = named;
         m_home.clear();
         m_awaySince = -1;
         m_frames = 0;
@@ -294,6 +306,7 @@ private:
     long m_frames = 0, m_budget = 0;
     bool m_sceneBroken = false;
     int m_activity = 0;     // the activity being played, 0 for the launch
+    std::string m_named;    // or the name of the scene without a number being played
     std::string m_home;     // its scene's name
     long m_awaySince = -1;  // frame it was left on, -1 while in it
     bool m_popup = false;

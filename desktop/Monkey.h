@@ -9,7 +9,8 @@
 namespace desktop {
 
 // A child let loose on the game: the launch (splash, main screen and
-// whatever it leads to), then every activity of the activity table in turn,
+// whatever it leads to), then every activity of the activity table in turn
+// and every scene without a number (the named table),
 // each fed random taps, taps on what is drawn (buttons, the level button,
 // popups), drags, rubs, long presses, a second finger, back keys and pauses
 // for `secondsPerScene` of game time. It checks after every frame that a

@@ -209,6 +209,13 @@ public:
         if (!m_p.m_game.openActivity) return "this build cannot open activities";
         return m_p.m_game.openActivity(number);
     }
+    std::vector<std::string> namedScenes() override {
+        return m_p.m_game.namedScenes ? m_p.m_game.namedScenes() : std::vector<std::string>();
+    }
+    std::string openNamedScene(const std::string& name) override {
+        if (!m_p.m_game.openNamedScene) return "this build cannot open named scenes";
+        return m_p.m_game.openNamedScene(name);
+    }
     std::string shot(const std::string& fileName) override { return m_p.shot(fileName); }
     std::string sceneName() override { return probe().sceneName(); }
     bool hasPopup() override { return probe().hasPopup(); }

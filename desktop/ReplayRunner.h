@@ -22,6 +22,10 @@ public:
     virtual void keyBack() = 0;
     // Sets the current activity and starts its scene; an error text when it cannot.
     virtual std::string openActivity(int number) = 0;
+    // The scenes without an activity number, by name, and starting one of them
+    // (LevelSelection 0); an error text when it cannot.
+    virtual std::vector<std::string> namedScenes() { return {}; }
+    virtual std::string openNamedScene(const std::string& name) { return "no scene named " + name; }
     // Writes a screenshot of the current frame; an error text when it cannot.
     virtual std::string shot(const std::string& fileName) = 0;
     // Name of the running scene's main layer.

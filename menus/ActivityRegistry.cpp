@@ -1,6 +1,7 @@
 #include "menus/ActivityRegistry.h"
 
 #include <array>
+#include <map>
 #include <string>
 
 #include "app/WeeklyRecord.h"
@@ -12,6 +13,11 @@ namespace {
 // files find it built whatever the order of their initialisation.
 std::array<ActivitySceneFactory, kLastActivityNumber + 1>& table() {
     static std::array<ActivitySceneFactory, kLastActivityNumber + 1> factories;
+    return factories;
+}
+
+std::map<std::string, ActivitySceneFactory>& namedTable() {
+    static std::map<std::string, ActivitySceneFactory> factories;
     return factories;
 }
 
@@ -45,4 +51,24 @@ bool isActivityRegistered(int number) {
 
 void unregisterActivity(int number) {
     if (inRange(number)) table()[static_cast<size_t>(number)] = nullptr;
+}
+
+bool registerNamedScene(const std::string& name, ActivitySceneFactory factory) {
+    if (name.empty() || !factory) {
+        stage::logError("activity table", "a named scene needs a name and a factory (\"" + name + "\")");
+        return false;
+    }
+    namedTable()[name] = std::move(factory);
+    return true;
+}
+
+ActivitySceneFactory namedSceneFactory(const std::string& name) {
+    auto it = namedTable().find(name);
+    return it == namedTable().end() ? ActivitySceneFactory() : it->second;
+}
+
+std::vector<std::string> namedScenes() {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : namedTable()) names.push_back(name);
+    return names;
 }

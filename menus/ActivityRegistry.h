@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace stage {
 class Scene;
@@ -20,3 +22,23 @@ ActivitySceneFactory activityFactory(int number);
 bool isActivityRegistered(int number);
 // Forgets one number (tests put the table back the way they found it).
 void unregisterActivity(int number);
+
+// The scenes without an activity number, by name (the name of the scene's
+// layer, which is its class name): the level screen offers each on a tile of
+// its own, and the popup's replay restarts the running one from here. Each
+// enters itself from its own source file:
+//
+//     const NamedSceneRegistration kNamed("PutMyClothAway", &PutMyClothAway::createScene);
+//
+// An empty name or factory is refused with a log line.
+bool registerNamedScene(const std::string& name, ActivitySceneFactory factory);
+// The factory registered under `name`, or an empty function.
+ActivitySceneFactory namedSceneFactory(const std::string& name);
+// Every registered name, in alphabetical order.
+std::vector<std::string> namedScenes();
+
+struct NamedSceneRegistration {
+    NamedSceneRegistration(const std::string& name, ActivitySceneFactory factory) {
+        registerNamedScene(name, std::move(factory));
+    }
+};

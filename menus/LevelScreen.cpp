@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Globals.h"
+#include "app/WeeklyRecord.h"
 #include "app/demoClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -14,6 +15,7 @@
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "menus/ActivityRegistry.h"
 #include "menus/ActivityScene.h"
@@ -39,12 +41,23 @@ stage::Action* pressThen(std::function<void()> then) {
                                    stage::CallFunc::create(std::move(then)));
 }
 
+// The class of the running scene: every scene names its main layer after it.
+std::string runningLayerName() {
+    stage::Scene* scene = stage::Director::getInstance()->getRunningScene();
+    if (!scene) return {};
+    for (stage::Node* child : scene->getChildren())
+        if (!child->getName().empty()) return child->getName();
+    return {};
+}
+
 }  // namespace
 
 // --- the activity table and the reminder ------------------------------------------
 
 void LevelScreen::replacePlayarea() {
-    ActivitySceneFactory factory = activityFactory(LevelSelection);
+    const bool numbered = LevelSelection >= kFirstActivityNumber && LevelSelection <= kLastActivityNumber;
+    ActivitySceneFactory factory =
+        numbered ? activityFactory(LevelSelection) : namedSceneFactory(runningLayerName());
     if (!factory) return;
     stage::Scene* scene = factory();
     if (!scene) return;
@@ -53,6 +66,13 @@ void LevelScreen::replacePlayarea() {
     } else {
         stage::Director::getInstance()->replaceScene(scene, stage::Transition::radialWipe(1.0f));
     }
+}
+
+void LevelScreen::openNamedScene(const std::string& name) {
+    ActivitySceneFactory factory = namedSceneFactory(name);
+    if (!factory) return;
+    if (stage::Scene* scene = factory())
+        stage::Director::getInstance()->replaceScene(scene, stage::Transition::radialWipe(1.0f));
 }
 
 void LevelScreen::idleVocal() {
@@ -103,6 +123,12 @@ bool LevelScreen::init() {
     for (int n = 1; n <= 43; ++n) {
         tiles.push_back(createSprite(strip, "LevelScreen_Item_" + std::to_string(n) + ".png",
                                      tilePositions[static_cast<size_t>(n - 1)]));
+    }
+    for (const std::string& name : namedScenes()) {
+        const size_t place = tiles.size() + namedTiles.size();
+        if (place >= tilePositions.size()) break;
+        namedTiles.emplace_back(
+            name, createSprite(strip, "LevelScreen_Item_" + name + ".png", tilePositions[place]));
     }
 
     keyListener = addKeyListener(this);
@@ -191,12 +217,24 @@ void LevelScreen::onTouchesEnded(stage::Touch* touch, stage::Event*) {
             return;
         }
         LevelSelection = n;
-        demoClass::VEKPromotion_HideMoreButton();
-        tile->runAction(pressThen([] { LevelScreen::replacePlayarea(); }));
-        switchInputOff();
-        addSparkle(strip, tile->getPosition());
+        pressTile(tile, [] { LevelScreen::replacePlayarea(); });
         return;
     }
+    for (const auto& [name, tile] : namedTiles) {
+        if (!tile->getBoundingBox().containsPoint(p)) continue;
+        // No number: the popup's writer stores nothing for 0, and its replay
+        // restarts the scene by its name.
+        LevelSelection = 0;
+        pressTile(tile, [name] { LevelScreen::openNamedScene(name); });
+        return;
+    }
+}
+
+void LevelScreen::pressTile(stage::Sprite* tile, std::function<void()> then) {
+    demoClass::VEKPromotion_HideMoreButton();
+    tile->runAction(pressThen(std::move(then)));
+    switchInputOff();
+    addSparkle(strip, tile->getPosition());
 }
 
 // --- keys ---------------------------------------------------------------------------

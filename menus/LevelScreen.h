@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -16,8 +19,9 @@ class Touch;
 }  // namespace stage
 class MoreAppBTNCommon;
 
-// The 43 activities as picture tiles on a strip that scrolls sideways; a tap
-// on a tile starts that activity. Home leads to the main screen, the calendar
+// The 43 activities as picture tiles on a strip that scrolls sideways, then a
+// tile for each scene without a number (the clothes cupboard); a tap on a
+// tile starts that activity. Home leads to the main screen, the calendar
 // to the weekly screen.
 class LevelScreen : public stage::Layer {
 public:
@@ -27,8 +31,13 @@ public:
 
     // Replaces the running scene with a new scene of activity LevelSelection
     // (the activity table), through a 1 s circular fade (none for 18). An
-    // unregistered number, or one outside 1 to 43, does nothing.
+    // unregistered number does nothing. A number outside 1 to 43 (a scene
+    // without a number, LevelSelection 0) restarts the running scene's class
+    // from the named table (its layer's name), or does nothing.
     static void replacePlayarea();
+    // Replaces the running scene with a new scene from the named table,
+    // through a 1 s circular fade; nothing for an unknown name.
+    static void openNamedScene(const std::string& name);
     // The spoken reminder when the child is idle; its id goes to TagVocal.
     static void idleVocal();
 
@@ -50,6 +59,9 @@ public:
     stage::Node* strip = nullptr;
     std::vector<stage::Vec2> tilePositions;  // 48, column by column, six rows from the top
     std::vector<stage::Sprite*> tiles;       // tile n at index n − 1
+    // The scenes without a number, each on a tile of its own after tile 43:
+    // "LevelScreen_Item_<name>.png".
+    std::vector<std::pair<std::string, stage::Sprite*>> namedTiles;
     MoreAppBTNCommon* moreButton = nullptr;
     stage::EventListenerTouchOneByOne* touchListener = nullptr;
     stage::EventListenerKeyboard* keyListener = nullptr;
@@ -63,4 +75,5 @@ protected:
 private:
     void leaveBy(stage::Sprite* button, stage::Scene* (*next)());
     void switchInputOff();
+    void pressTile(stage::Sprite* tile, std::function<void()> then);
 };

@@ -30,6 +30,8 @@ public:
     int touchesHeard = 0;
     long frames = 0;
     std::vector<int> opened;
+    std::vector<std::string> named;  // scenes without a number the game offers
+    std::vector<std::string> openedNamed;
 
     SceneDriver() {
         stage::Director* d = stage::Director::getInstance();
@@ -55,6 +57,12 @@ public:
         if (n == 7) return "the scene of activity 7 could not be made";
         if (n != 2 && n != 5) return "activity " + std::to_string(n) + " is not in the game's activity table";
         opened.push_back(n);
+        stage::Director::getInstance()->replaceScene(makeScene());
+        return {};
+    }
+    std::vector<std::string> namedScenes() override { return named; }
+    std::string openNamedScene(const std::string& name) override {
+        openedNamed.push_back(name);
         stage::Director::getInstance()->replaceScene(makeScene());
         return {};
     }
@@ -105,6 +113,17 @@ TEST(Monkey, PlaysTheLaunchAndEveryActivityInTheTableForItsTime) {
     EXPECT_GT(d.touchesHeard, 30);
     EXPECT_EQ(r.scenesSeen, (std::set<std::string>{"Plain"}));
     EXPECT_NE(r.summary(3).find("every invariant held"), std::string::npos) << r.summary(3);
+}
+
+TEST(Monkey, ScenesWithoutANumberArePlayedAfterTheNumberedOnes) {
+    SceneDriver d;
+    d.named = {"Cupboard"};
+    MonkeyReport r = desktop::runMonkey(d, shortRun(3));
+    EXPECT_TRUE(r.ok()) << r.failures.front();
+    EXPECT_EQ(d.opened, (std::vector<int>{2, 5}));
+    EXPECT_EQ(d.openedNamed, (std::vector<std::string>{"Cupboard"}));
+    EXPECT_EQ(r.activitiesOpened, 3);
+    EXPECT_NEAR(r.gameSeconds, 4 * 20, 1);
 }
 
 TEST(Monkey, TheSameSeedPlaysTheSameGameAndAnotherSeedAnother) {

@@ -181,6 +181,30 @@ TEST_F(LevelScreenTest, ReplacePlayareaStartsOnlyRegisteredActivities) {
     EXPECT_TRUE(director()->isInTransition());
 }
 
+// The scenes without a number (the clothes cupboard) stand after tile 43.
+TEST_F(LevelScreenTest, TheCupboardTileFollowsTile43AndOpensTheCupboardWithNoNumber) {
+    LevelScreen* screen = enter();
+    ASSERT_EQ(screen->namedTiles.size(), 1u);
+    const auto& [name, tile] = screen->namedTiles[0];
+    EXPECT_EQ(name, "PutMyClothAway");
+    EXPECT_EQ(tile->getFileName(), "LevelScreen_Item_PutMyClothAway.png");
+    EXPECT_EQ(tile->getPosition(), Vec2(108 + 230 * 7, 667));
+
+    LevelSelection = 36;
+    drag({700, 500}, {100, 500}, 10);
+    drag({700, 500}, {100, 500}, 10);
+    tap(worldCentre(tile));
+    EXPECT_EQ(LevelSelection, 0);
+    EXPECT_FALSE(screen->touchListener->isEnabled());
+    EXPECT_EQ(countPlayed("tap sparkle 1.mp3") + countPlayed("tap sparkle 2.mp3") +
+                  countPlayed("tap sparkle 3.mp3") + countPlayed("tap sparkle 4.mp3"),
+              1u);
+    advance(0.7f);
+    EXPECT_TRUE(director()->isInTransition());  // the numbered tiles' wipe
+    ASSERT_TRUE(waitForScene("PutMyClothAway", 3));
+    EXPECT_EQ(LevelSelection, 0);
+}
+
 TEST_F(LevelScreenTest, HomeCalendarAndTheBackKeyLeaveTheScreen) {
     struct Case {
         const char* how;
