@@ -6,6 +6,8 @@
 #include "engine/core/EventLog.h"
 #include "engine/io/Texture2D.h"
 
+// Sections: clipping, set-up, textures, quads, transitions, the frame.
+
 namespace desktop {
 
 namespace {
@@ -16,6 +18,8 @@ struct ClipVertex {
     stage::Vec2 pos, uv;
 };
 constexpr int kMaxClipped = 16;
+
+// --- clipping ----------------------------------------------------------------
 
 // One edge of the clip rectangle at a time (Sutherland–Hodgman). Scissor
 // rectangles become geometry, which every SDL renderer draws the same way
@@ -50,6 +54,8 @@ int clipToRect(ClipVertex* poly, int n, const stage::Rect& r) {
 }
 
 }  // namespace
+
+// --- set-up ------------------------------------------------------------------
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
     // Premultiplied "over" and "add"; renderers that cannot blend so (the
@@ -107,6 +113,8 @@ SDL_Color SdlRenderer::vertexColor(stage::Color4B c) const {
     return {mul(c.r), mul(c.g), mul(c.b), c.a};
 }
 
+// --- textures ----------------------------------------------------------------
+
 SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture) {
     CachedTexture& cached = m_textures[texture->getId()];
     cached.lastUsed = m_frame;
@@ -154,6 +162,8 @@ SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture) {
     ++m_stats.uploads;
     return cached.texture;
 }
+
+// --- quads -------------------------------------------------------------------
 
 void SdlRenderer::flush() {
     if (m_indices.empty()) return;
@@ -221,6 +231,8 @@ void SdlRenderer::drawQuads(const stage::DrawList& list, size_t begin, size_t en
     }
     flush();
 }
+
+// --- transitions -------------------------------------------------------------
 
 void SdlRenderer::drawVeil(stage::Color3B color, float alpha, int outW, int outH) {
     alpha = std::clamp(alpha, 0.0f, 1.0f);
@@ -299,6 +311,8 @@ void SdlRenderer::drawRadialWipe(const stage::DrawList& list, int outW, int outH
                        int(indices.size()));
     ++m_stats.calls;
 }
+
+// --- the frame ---------------------------------------------------------------
 
 void SdlRenderer::dropUnusedTextures() {
     for (auto it = m_textures.begin(); it != m_textures.end();) {

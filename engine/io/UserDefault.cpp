@@ -14,6 +14,8 @@
 #include "engine/core/EventLog.h"
 #include "engine/io/FileUtils.h"
 
+// Sections: opening and health, reading and writing, typed reads, typed writes.
+
 namespace stage {
 
 namespace {
@@ -71,6 +73,8 @@ float saturatedFloat(double v) {
 }
 
 }  // namespace
+
+// --- opening and health ------------------------------------------------------
 
 UserDefault& UserDefault::instance() {
     // The event log must outlive the store: the store's destructor may still log.
@@ -218,6 +222,8 @@ void UserDefault::reportFailure(const std::string& what) {
     logError("key-value store " + m_path, what);
 }
 
+// --- reading and writing -----------------------------------------------------
+
 // Reads run outside any transaction: a transaction left open by a read
 // would keep another instance of the game from committing its writes.
 bool UserDefault::read(const std::string& key, Stored& out) {
@@ -305,6 +311,8 @@ void UserDefault::flush() {
     m_lastFailure.clear();
 }
 
+// --- typed reads -------------------------------------------------------------
+
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     Stored v;
     if (!read(key, v)) return defaultValue;
@@ -369,6 +377,8 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     }
     return defaultValue;
 }
+
+// --- typed writes ------------------------------------------------------------
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) {
     write(key, Stored{Kind::Bool, value ? 1 : 0, 0, {}}, value ? "true" : "false");

@@ -8,6 +8,9 @@
 #include <set>
 #include <sstream>
 
+// Sections: typed field readers, look and captions, name expansion, entry readers (images, particles,
+// shapes, skeletons, sounds), the manifest.
+
 namespace assetgen {
 
 using nlohmann::json;
@@ -45,6 +48,8 @@ private:
     std::string m_where;
     std::string m_error;
 };
+
+// --- typed field readers -----------------------------------------------------
 
 bool getString(Context& c, const json& o, const char* key, std::string& out, bool required) {
     auto it = o.find(key);
@@ -157,6 +162,8 @@ bool getRect(Context& c, const json& v, const char* what, std::array<int, 4>& r)
     return true;
 }
 
+// --- look and captions -------------------------------------------------------
+
 bool getCaptions(Context& c, const json& o, std::vector<Caption>& out) {
     auto it = o.find("captions");
     if (it == o.end()) return true;
@@ -249,6 +256,8 @@ void growFullWindowPicture(ImageSpec& spec) {
         cap.rect[3] += kSquashBleed;
     }
 }
+
+// --- name expansion ----------------------------------------------------------
 
 // "range": [a, b] or "values": [..]; absent gives no list.
 bool getIndexList(Context& c, const json& o, const char* rangeKey, const char* valuesKey,
@@ -357,6 +366,8 @@ std::string fillLabel(const std::string& label, const Expanded& e) {
     if (e.m >= 0) s = replaceAll(s, "{m}", std::to_string(e.m));
     return s;
 }
+
+// --- entry readers -----------------------------------------------------------
 
 bool readImageLike(Context& c, const json& o, bool frames, std::vector<ImageSpec>& out) {
     if (!checkKeys(c, o,
@@ -721,6 +732,8 @@ bool eachEntry(Context& c, const json& root, const char* section, Fn fn) {
 }
 
 }  // namespace
+
+// --- the manifest ------------------------------------------------------------
 
 bool isSafeFileName(const std::string& name) {
     if (name.empty() || name.size() > 200 || name == "." || name == "..") return false;

@@ -13,6 +13,8 @@
 #include <map>
 #include <sstream>
 
+// Sections: finding the tools, synthesis, length and wav files, mp3 output.
+
 extern char** environ;
 
 namespace assetgen {
@@ -105,6 +107,8 @@ void makeLoopable(std::vector<double>& s, size_t overlap) {
 constexpr const char* kFestivalVoice = "cmu_us_slt_arctic_hts";
 constexpr const char* kFestivalVoiceDir = "/usr/share/festival/voices/us/cmu_us_slt_arctic_hts";
 
+// --- finding the tools -------------------------------------------------------
+
 SoundTools findSoundTools() {
     std::string festival = findOnPath("text2wave");
     if (!festival.empty() && !std::filesystem::is_directory(kFestivalVoiceDir)) festival.clear();
@@ -138,6 +142,8 @@ bool runProgram(const std::vector<std::string>& argv) {
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// --- synthesis ---------------------------------------------------------------
 
 Pcm synthesize(const SoundSpec& spec) {
     Noise noise(spec.name);
@@ -251,6 +257,8 @@ Pcm synthesize(const SoundSpec& spec) {
     return pcm;
 }
 
+// --- length and wav files ----------------------------------------------------
+
 void fitLength(Pcm& pcm, double minSeconds, double maxSeconds) {
     if (maxSeconds > 0 && pcm.size() > static_cast<size_t>(maxSeconds * kSampleRate)) {
         pcm.resize(static_cast<size_t>(maxSeconds * kSampleRate));
@@ -341,6 +349,8 @@ bool readWav(const std::filesystem::path& path, Pcm& pcm) {
     }
     return false;
 }
+
+// --- mp3 output --------------------------------------------------------------
 
 std::string silentMp3(double seconds) {
     // MPEG-2 layer III, 32 kbit/s, 22050 Hz, mono: 104-byte frames of 576 samples, all
