@@ -1,7 +1,5 @@
 #pragma once
 #include <array>
-#include <string>
-#include <vector>
 
 #include "activities/dressing/DressupCatalogue.h"
 #include "menus/ActivityScene.h"

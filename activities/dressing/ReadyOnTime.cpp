@@ -3,6 +3,8 @@
 // dressing · finish.
 #include "activities/dressing/ReadyOnTime.h"
 
+#include <cstdio>
+
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Sprite.h"
