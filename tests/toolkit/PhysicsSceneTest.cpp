@@ -61,3 +61,32 @@ TEST_F(PhysicsScene, DebugNodeDrawsTheWorldAndLeavesItWithoutADrawer) {
     EXPECT_EQ(debug->triangleCount(), 0u);
     world.DebugDraw();  // no drawer left behind in the world
 }
+
+TEST_F(PhysicsScene, APickPassesOverBodiesWithoutASpriteAndSpritesOfLowTags) {
+    Scene* scene = runScene(Scene::create());
+    b2World world(b2Vec2(0, -15));
+    auto addBody = [&](Sprite* sprite, const Vec2& at) {
+        b2BodyDef def;
+        def.position = toMeters(at);
+        if (sprite) {
+            sprite->setPosition(at);
+            scene->addChild(sprite);
+            setBodySprite(def, sprite);
+        }
+        return world.CreateBody(&def);
+    };
+    Sprite* bottle = Sprite::create();
+    bottle->setContentSize({80, 150});
+    bottle->setTag(1000);
+    b2Body* bottleBody = addBody(bottle, {100, 100});
+    Sprite* shelf = Sprite::create();
+    shelf->setContentSize({400, 400});
+    b2Body* shelfBody = addBody(shelf, {100, 100});  // tag -1: never picked
+    b2Body* wall = addBody(nullptr, {100, 100});     // created last, so walked first
+    ASSERT_EQ(world.GetBodyList(), wall);
+    ASSERT_EQ(wall->GetNext(), shelfBody);
+
+    EXPECT_EQ(bodyWithSpriteAt(world, {100, 100}, 999), bottleBody);
+    EXPECT_EQ(bodyWithSpriteAt(world, {250, 250}, 999), nullptr);  // over the wall and the shelf only
+    EXPECT_EQ(bodyWithSpriteAt(world, {100, 100}, 1000), nullptr);
+}

@@ -28,6 +28,14 @@ void syncSpritesWithBodies(b2World& world) {
     }
 }
 
+b2Body* bodyWithSpriteAt(b2World& world, const stage::Vec2& point, int minTag) {
+    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+        stage::Node* sprite = bodySprite(body);
+        if (sprite && sprite->getTag() > minTag && sprite->getBoundingBox().containsPoint(point)) return body;
+    }
+    return nullptr;
+}
+
 b2MouseJointDef makeMouseJointDef(b2Body* ground, b2Body* picked, const b2Vec2& target, float maxForce,
                                   float frequencyHz, float dampingRatio) {
     b2MouseJointDef def;

@@ -29,6 +29,12 @@ stage::Node* bodySprite(const b2Body* body);
 // the other way, hence the minus).
 void syncSpritesWithBodies(b2World& world);
 
+// The body a touch picks: the first, in the world's own body order, whose
+// node has a tag above `minTag` and whose box contains `point` (in the
+// nodes' parent coordinates). Bodies without a node — walls, bare shelves —
+// are passed over, never read.
+b2Body* bodyWithSpriteAt(b2World& world, const stage::Vec2& point, int minTag);
+
 // A mouse joint as the game drags with it, given as frequency and damping
 // ratio; Box2D 2.4 wants stiffness and damping, computed from the two bodies.
 b2MouseJointDef makeMouseJointDef(b2Body* ground, b2Body* picked, const b2Vec2& target, float maxForce,
