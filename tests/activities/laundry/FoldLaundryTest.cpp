@@ -191,7 +191,14 @@ const Swipe kSwipes[] = {
     {ClothKind::Dress, 2, {265, 127}, 26, true, "IV_Dress_2_Left_Arm_5.png"},
     {ClothKind::Dress, 1, {265, 127}, 24, false, ""},
 };
-INSTANTIATE_TEST_SUITE_P(Laundry, FoldSwipeTest, ::testing::ValuesIn(kSwipes));
+std::string swipeName(const ::testing::TestParamInfo<Swipe>& info) {
+    static const char* const kKinds[] = {"", "Dress", "Trousers", "Tshirt"};
+    const Swipe& c = info.param;
+    return std::string(kKinds[static_cast<int>(c.kind)]) + std::to_string(c.variant) + "_at_" +
+           std::to_string(static_cast<int>(c.point.x)) + "_" + std::to_string(static_cast<int>(c.point.y)) +
+           "_by_" + std::to_string(static_cast<int>(c.distance));
+}
+INSTANTIATE_TEST_SUITE_P(Laundry, FoldSwipeTest, ::testing::ValuesIn(kSwipes), swipeName);
 
 TEST_F(FoldLaundryTest, AShortSwipeThenALiftNeedsANewTouchOnThePart) {
     bringOut(ClothKind::Dress, 1);

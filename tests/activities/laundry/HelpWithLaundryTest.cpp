@@ -117,7 +117,13 @@ const OutOfTurn kOutOfTurn[] = {
     {Step::SwitchOn, Step::PourLiquid},  {Step::OpenBox, Step::TakeClothes},
     {Step::SwitchOn, Step::TakeClothes},
 };
-INSTANTIATE_TEST_SUITE_P(Laundry, HelpWithLaundryStepTest, ::testing::ValuesIn(kOutOfTurn));
+std::string outOfTurnName(const ::testing::TestParamInfo<OutOfTurn>& info) {
+    static const char* const kStepNames[] = {"OpenBox", "PourPowder", "PourLiquid", "SwitchOn",
+                                             "TakeClothes"};
+    return std::string(kStepNames[static_cast<int>(info.param.reached)]) + "_" +
+           kStepNames[static_cast<int>(info.param.touched)];
+}
+INSTANTIATE_TEST_SUITE_P(Laundry, HelpWithLaundryStepTest, ::testing::ValuesIn(kOutOfTurn), outOfTurnName);
 
 // Each step's own object moves the wash on.
 TEST_F(HelpWithLaundryTest, TheStepsGoForwardOneObjectAtATime) {
