@@ -11,6 +11,7 @@
 #include "engine/skeleton/SkeletonJson.h"
 #include "tests/tools/AssetFiles.h"
 #include "tools/assetgen/CaptionsWriter.h"
+#include "tools/assetgen/Drawings.h"
 #include "tools/assetgen/Generator.h"
 #include "tools/assetgen/ImageMaker.h"
 #include "tools/assetgen/ManifestReader.h"
@@ -310,4 +311,86 @@ TEST(CaptionsWriter, EverySpokenLineAndNothingElseGoesIntoTheTable) {
     b.sounds = {quiet};
     const nlohmann::json table = nlohmann::json::parse(assetgen::captionsJson({a, b}));
     EXPECT_EQ(table, nlohmann::json({{"Open the curtains.mp3", "Open the curtains."}}));
+}
+
+TEST(Drawings, FileNamesFollowTwemojisCodePointNames) {
+    struct Case {
+        const char* emoji;
+        const char* file;
+    } cases[] = {
+        {"🧼", "1f9fc.svg"},
+        {"🕰️", "1f570.svg"},  // the variation selector is dropped
+        {"☀️", "2600.svg"},
+        {"👩‍🍳", "1f469-200d-1f373.svg"},          // a joined sequence keeps its joiner
+        {"🏳️‍🌈", "1f3f3-fe0f-200d-1f308.svg"},  // and its selector
+        {"", ""},
+        {"\xF0\x9F", ""},  // cut in the middle of a character
+    };
+    for (const Case& c : cases) EXPECT_EQ(assetgen::drawingFileName(c.emoji), c.file) << c.emoji;
+}
+
+namespace {
+
+assetgen::Rgba pixelAt(const assetgen::Canvas& canvas, int x, int y) {
+    const uint8_t* p = &canvas.pixels()[(static_cast<size_t>(y) * canvas.width() + x) * 4];
+    return assetgen::Rgba{p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace
+
+TEST(ImageMaker, LabelsAreWrittenOnlyWhereTheManifestAsksOrForDebugging) {
+    assetgen::ImageSpec soap;
+    soap.name = "Soap.png";
+    soap.width = 160;
+    soap.height = 100;
+    soap.look.label = "soap";
+    assetgen::ImageSpec plain = soap;
+    plain.look.label.clear();
+    assetgen::TextRenderer text;
+    if (!text.hasText()) GTEST_SKIP() << "no label font installed";
+    const auto bare = assetgen::renderImage(plain, text).pixels();
+    EXPECT_EQ(assetgen::renderImage(soap, text).pixels(), bare) << "a play-field picture carries no words";
+    assetgen::ArtStyle debugging;
+    debugging.labels = true;
+    EXPECT_NE(assetgen::renderImage(soap, text, debugging).pixels(), bare);
+    soap.look.words = true;  // a tile's caption, a praise text
+    EXPECT_NE(assetgen::renderImage(soap, text).pixels(), bare);
+}
+
+TEST_F(GeneratorTest, PicturesComeFromTheDrawingsWhenThereAndFromTheFontWhenNot) {
+    write(R"({"area": "test", "images": [
+        {"name": "Soap.png", "size": [100, 100], "fill": "#2040ff", "emoji": "🧼"},
+        {"name": "Box.png", "size": [100, 100], "fill": "#2040ff"}]})");
+    std::vector<assetgen::Manifest> list;
+    std::string error;
+    ASSERT_TRUE(assetgen::ManifestReader::readFolder(m_dir / "manifests", list, error)) << error;
+    auto generateWith = [&](const fs::path& drawings) {
+        assetgen::GenerateOptions o;
+        o.outDir = m_dir / "out";
+        o.drawings = drawings;
+        assetgen::GenerateReport r = assetgen::generate(list, o);
+        EXPECT_TRUE(r.errors.empty()) << (r.errors.empty() ? "" : r.errors[0]);
+        int w = 0, h = 0;
+        EXPECT_TRUE(assetfiles::pngSize(readAll(out("Soap.png")), w, h));
+        EXPECT_EQ(w, 100);
+        return readAll(out("Soap.png"));
+    };
+    // No drawing package: the build goes on with the emoji font's pictures.
+    std::string fromFont = generateWith(m_dir / "no-such-package");
+    if (assetgen::findOnPath("rsvg-convert").empty()) GTEST_SKIP() << "rsvg-convert is not installed";
+    // A drawing package with one red disc for the soap: the picture becomes the drawing alone.
+    fs::create_directories(m_dir / "svg");
+    std::ofstream(m_dir / "svg" / "1f9fc.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 36 36"><circle cx="18" cy="18" r="18" fill="#ff0000"/></svg>)";
+    std::string fromDrawing = generateWith(m_dir / "svg");
+    EXPECT_NE(fromDrawing, fromFont) << "a new drawing package redraws the pictures";
+    assetgen::TextRenderer text;
+    assetgen::ArtStyle style = assetgen::findArtStyle(m_dir / "svg", m_dir, false);
+    ASSERT_TRUE(style.hasDrawings());
+    assetgen::Canvas soap = assetgen::renderImage(list[0].images[0], text, style);
+    EXPECT_EQ(pixelAt(soap, 50, 50), (assetgen::Rgba{255, 0, 0, 255}));  // the drawing
+    EXPECT_EQ(pixelAt(soap, 2, 2).a, 0);                                 // no box round it
+    assetgen::Canvas box = assetgen::renderImage(list[0].images[1], text, style);
+    EXPECT_EQ(pixelAt(box, 50, 50),
+              (assetgen::Rgba{0x20, 0x40, 0xff, 255}));  // nothing to draw: the box stays
 }

@@ -143,6 +143,25 @@ TEST(PlaceholderSet, SceneTimersBuiltOnAnimationLengthsWork) {
     EXPECT_GT(duration("HI_FI", "Hi_Fi_Step_3"), 0.5);
 }
 
+TEST(PlaceholderSet, OnlyTilesPraiseAndTheTitleCarryWords) {
+    // Words are for the pictures whose words are what they show; a child cannot read the rest,
+    // and words would cover what she is asked to tap.
+    const std::regex allowed(
+        R"((LevelScreen_Item_[0-9]+|Appreciation_Text_[0-9]+|MainScreen_Title|Splash)\.png)");
+    for (const auto& m : manifests()) {
+        for (const auto& i : m.images) {
+            if (i.look.words) {
+                EXPECT_TRUE(std::regex_match(i.name, allowed)) << i.name << " carries words";
+            }
+        }
+        for (const auto& sk : m.skeletons) {
+            for (const auto& sl : sk.slots) EXPECT_FALSE(sl.look.words) << sk.name << ":" << sl.name;
+        }
+    }
+    EXPECT_TRUE(findImage("LevelScreen_Item_1.png")->look.words);
+    EXPECT_TRUE(findImage("Appreciation_Text_20.png")->look.words);
+}
+
 TEST(PlaceholderSet, PicturesAreTheSizesPlayDependsOn) {
     struct Bound {
         const char* name;

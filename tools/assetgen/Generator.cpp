@@ -31,11 +31,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump a kind's version when its output changes for the same manifest entry.
-constexpr const char* kImageVersion = "image-6";
+constexpr const char* kImageVersion = "image-7";
 constexpr const char* kParticleVersion = "particle-2";
 constexpr const char* kTextureVersion = "texture-1";
 constexpr const char* kShapeVersion = "shape-1";
-constexpr const char* kSkeletonVersion = "skeleton-3";
+constexpr const char* kSkeletonVersion = "skeleton-4";
 constexpr const char* kFontVersion = "font-1";
 constexpr const char* kSoundVersion = "sound-4";
 constexpr const char* kCaptionsVersion = "captions-1";
@@ -117,17 +117,17 @@ std::string anySystemFont() {
 }
 
 std::vector<Job> buildJobs(const std::vector<Manifest>& manifests, const fs::path& out,
-                           const SoundTools& tools, const fs::path& tmp) {
+                           const SoundTools& tools, const fs::path& tmp, const ArtStyle& style) {
     std::vector<Job> jobs;
     std::set<std::string> textures;
     // Pictures change when the label or emoji font appears or goes away.
-    const std::string fonts =
-        findSystemFont("DejaVuSans-Bold.ttf") + "|" + findSystemFont("NotoColorEmoji.ttf");
+    const std::string fonts = findSystemFont("DejaVuSans-Bold.ttf") + "|" +
+                              findSystemFont("NotoColorEmoji.ttf") + "|" + style.fingerprint();
     for (const auto& m : manifests) {
         for (const auto& img : m.images) {
             Job j{{img.name}, fingerprint(kImageVersion, img.source + fonts), false, {}};
-            j.run = [img, out](Worker& w, std::string& error, bool&) {
-                return writePng(out / img.name, renderImage(img, w.renderer()), error);
+            j.run = [img, out, style](Worker& w, std::string& error, bool&) {
+                return writePng(out / img.name, renderImage(img, w.renderer(), style), error);
             };
             jobs.push_back(std::move(j));
         }
@@ -151,8 +151,8 @@ std::vector<Job> buildJobs(const std::vector<Manifest>& manifests, const fs::pat
                   fingerprint(kSkeletonVersion, s.source + fonts),
                   false,
                   {}};
-            j.run = [s, out](Worker& w, std::string& error, bool&) {
-                SkeletonFiles files = writeSkeleton(s, w.renderer());
+            j.run = [s, out, style](Worker& w, std::string& error, bool&) {
+                SkeletonFiles files = writeSkeleton(s, w.renderer(), style);
                 return writePng(out / (s.name + ".png"), files.page, error) &&
                        writeText(out / (s.name + ".atlas"), files.atlas, error) &&
                        writeText(out / (s.name + ".json"), files.json, error);
@@ -225,7 +225,8 @@ GenerateReport generate(const std::vector<Manifest>& manifests, const GenerateOp
     }
     SoundTools tools = findSoundTools();
     std::map<std::string, std::string> old = loadState(out / kStateFile);
-    std::vector<Job> jobs = buildJobs(manifests, out, tools, tmp);
+    std::vector<Job> jobs =
+        buildJobs(manifests, out, tools, tmp, findArtStyle(options.drawings, tmp, options.labels));
 
     std::map<std::string, std::string> state;
     std::vector<Job*> todo;
@@ -289,6 +290,9 @@ bool writeContactSheet(const std::vector<Manifest>& manifests, const fs::path& a
                        const fs::path& sheet, std::string& error) {
     const int cell = 128, labelH = 26, cols = 14;
     TextRenderer text;
+    // The sheet is for people who read: the slots' labels are written.
+    ArtStyle labelled;
+    labelled.labels = true;
     for (const auto& m : manifests) {
         if (m.images.empty() && m.skeletons.empty()) continue;
         int rows = static_cast<int>((m.images.size() + m.skeletons.size() + cols - 1) / cols);
@@ -334,7 +338,7 @@ bool writeContactSheet(const std::vector<Manifest>& manifests, const fs::path& a
             for (const auto& sl : sk.slots) {
                 if (sl.hidden) continue;
                 renderLook(page, sl.look, px(sl.rect[0]), py(sl.rect[3]), px(sl.rect[2]), py(sl.rect[1]),
-                           text);
+                           text, labelled);
             }
             text.drawLabel(page, sk.name + ".json", static_cast<float>(cx + 2), static_cast<float>(cy + cell),
                            static_cast<float>(cx + cell - 2), static_cast<float>(cy + cell + labelH),

@@ -9,8 +9,10 @@ namespace assetgen {
 
 struct GenerateOptions {
     std::filesystem::path outDir;
-    int jobs = 0;        // worker threads; 0 picks the number of cores
-    bool force = false;  // rewrite every file, changed or not
+    int jobs = 0;         // worker threads; 0 picks the number of cores
+    bool force = false;   // rewrite every file, changed or not
+    bool labels = false;  // write every label on the pictures (debugging; normally only their words)
+    std::filesystem::path drawings;  // Twemoji's SVG folder; empty or missing: the emoji font
 };
 
 struct GenerateReport {

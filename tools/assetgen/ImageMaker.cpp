@@ -17,13 +17,18 @@ void labelColors(Rgba fill, Rgba& text, Rgba& halo) {
     halo = light ? Rgba{255, 255, 255, 200} : Rgba{20, 20, 30, 200};
 }
 
-// The shape, then emoji above the label when there is room, else the label alone. `bleed`
-// rows at the top and bottom belong to the shape only.
+// The shape, then the emoji (its drawing, else the font) above the label when there is room,
+// else the label alone. The label is written only where the picture's words are what it shows,
+// or when the style asks for every label. A picture with a drawing and no words is the drawing
+// alone unless `keepShape`. `bleed` rows at the top and bottom belong to the shape only.
 void drawContent(Canvas& canvas, const Look& look, Rgba fill, float x0, float y0, float x1, float y1,
-                 TextRenderer& text, float bleed = 0) {
+                 TextRenderer& text, const ArtStyle& style, bool keepShape, float bleed = 0) {
+    const std::string label = look.words || style.labels ? look.label : std::string();
+    const bool drawing = hasDrawing(look.emoji, style);
+    const bool alone = drawing && label.empty() && !keepShape;
     float w = x1 - x0;
     float ow = std::min(static_cast<float>(look.outlineWidth), std::min(w, y1 - y0) / 8);
-    canvas.drawShape(look.shape, x0, y0, x1, y1, fill, look.outline, ow);
+    if (!alone) canvas.drawShape(look.shape, x0, y0, x1, y1, fill, look.outline, ow);
     y0 += bleed;
     float h = y1 - bleed - y0;
     if (look.floor)
@@ -33,25 +38,30 @@ void drawContent(Canvas& canvas, const Look& look, Rgba fill, float x0, float y0
         canvas.fillShapeLeftOf(look.shape, x0, y0, x1, y1, x0 + static_cast<float>(look.leftBandWidth), ow,
                                *look.leftBand);
     // Keep text inside a shape's rounded corners.
-    float ix0 = x0 + w * 0.1f, ix1 = x1 - w * 0.1f, iy0 = y0 + h * 0.08f, iy1 = y1 - h * 0.08f;
+    float inset = alone ? 0.02f : 0.1f;
+    float ix0 = x0 + w * inset, ix1 = x1 - w * inset, iy0 = y0 + h * inset * 0.8f,
+          iy1 = y1 - h * inset * 0.8f;
     Rgba tc, hc;
     labelColors(look.shape == Shape::None ? Rgba{0, 0, 0, 0} : fill, tc, hc);
     bool emojiRoom = !look.emoji.empty() && std::min(w, h) >= 20;
     if (emojiRoom) {
-        float labelH = look.label.empty() ? 0 : std::clamp((iy1 - iy0) * 0.3f, 0.0f, 60.0f);
+        float labelH = label.empty() ? 0 : std::clamp((iy1 - iy0) * 0.3f, 0.0f, 60.0f);
         if (iy1 - iy0 < 44) labelH = 0;
         float ey1 = iy1 - labelH;
         float side = std::min(ix1 - ix0, ey1 - iy0);
-        side = std::min(side, 256.0f);
+        // The font's bitmaps blur when scaled up; a drawing is crisp at any size.
+        if (!drawing) side = std::min(side, 256.0f);
         float cx = (ix0 + ix1) / 2, cy = (iy0 + ey1) / 2;
         bool drawn =
+            drawDrawing(canvas, look.emoji, cx - side / 2, cy - side / 2, cx + side / 2, cy + side / 2,
+                        style) ||
             text.drawEmoji(canvas, look.emoji, cx - side / 2, cy - side / 2, cx + side / 2, cy + side / 2);
         if (labelH > 0)
-            text.drawLabel(canvas, look.label, ix0, ey1, ix1, iy1, tc, hc);
+            text.drawLabel(canvas, label, ix0, ey1, ix1, iy1, tc, hc);
         else if (!drawn)
-            text.drawLabel(canvas, look.label, ix0, iy0, ix1, iy1, tc, hc);
+            text.drawLabel(canvas, label, ix0, iy0, ix1, iy1, tc, hc);
     } else {
-        text.drawLabel(canvas, look.label, ix0, iy0, ix1, iy1, tc, hc);
+        text.drawLabel(canvas, label, ix0, iy0, ix1, iy1, tc, hc);
     }
 }
 
@@ -76,12 +86,12 @@ void drawCaptions(Canvas& canvas, const Look& look, TextRenderer& text) {
 
 }  // namespace
 
-void renderLook(Canvas& canvas, const Look& look, float x0, float y0, float x1, float y1,
-                TextRenderer& text) {
-    drawContent(canvas, look, look.fill, x0, y0, x1, y1, text);
+void renderLook(Canvas& canvas, const Look& look, float x0, float y0, float x1, float y1, TextRenderer& text,
+                const ArtStyle& style) {
+    drawContent(canvas, look, look.fill, x0, y0, x1, y1, text, style, false);
 }
 
-Canvas renderImage(const ImageSpec& spec, TextRenderer& text) {
+Canvas renderImage(const ImageSpec& spec, TextRenderer& text, const ArtStyle& style) {
     Canvas canvas(spec.width, spec.height);
     const Look& look = spec.look;
     float x0 = 0, y0 = 0, x1 = static_cast<float>(spec.width), y1 = static_cast<float>(spec.height);
@@ -120,7 +130,8 @@ Canvas renderImage(const ImageSpec& spec, TextRenderer& text) {
         default:
             break;
     }
-    drawContent(canvas, look, fill, x0, y0, x1, y1, text,
+    // Frames keep their shape: the change from frame to frame is drawn on it.
+    drawContent(canvas, look, fill, x0, y0, x1, y1, text, style, spec.vary != FrameVary::None,
                 look.drawRect ? 0.0f : static_cast<float>(spec.bleed));
     drawCaptions(canvas, look, text);
     if (spec.vary == FrameVary::Fill) {
@@ -136,7 +147,8 @@ Canvas renderImage(const ImageSpec& spec, TextRenderer& text) {
         canvas.drawShape(Shape::Ellipse, cx - r, cy - r, cx + r, cy + r, Rgba{255, 80, 40, 255}, look.outline,
                          1.5f);
     }
-    if (spec.frameCount > 1 && std::min(spec.width, spec.height) >= 36) {
+    // The frame's number, for debugging only: numbers are words to a child.
+    if (style.labels && spec.frameCount > 1 && std::min(spec.width, spec.height) >= 36) {
         float side = std::clamp(std::min(spec.width, spec.height) * 0.22f, 14.0f, 40.0f);
         float bx1 = static_cast<float>(spec.width), by0 = 0;
         canvas.drawShape(Shape::Ellipse, bx1 - side, by0, bx1, by0 + side, Rgba{255, 255, 255, 230},

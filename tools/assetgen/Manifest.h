@@ -35,6 +35,8 @@ struct Look {
     Rgba outline{60, 60, 60, 255};
     int outlineWidth = 3;
     std::string label;
+    bool words =
+        false;  // the label is what the picture shows (a tile's caption, a praise text): always written
     std::string emoji;
     // Where the shape sits inside the canvas (x0, y0, x1, y1 from the bottom-left);
     // empty means the whole canvas.

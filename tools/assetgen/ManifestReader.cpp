@@ -222,7 +222,8 @@ bool getLook(Context& c, const json& o, Look& look) {
         return c.fail("\"left_band_width\" needs \"left_band\"");
     }
     if (!getInt(c, o, "outline_width", look.outlineWidth, false, 0, 64)) return false;
-    if (!getString(c, o, "label", look.label, false) || !getString(c, o, "emoji", look.emoji, false))
+    if (!getString(c, o, "label", look.label, false) || !getString(c, o, "emoji", look.emoji, false) ||
+        !getBool(c, o, "words", look.words))
         return false;
     if (look.label.size() > 200) return c.fail("\"label\" is longer than 200 bytes");
     if (look.emoji.size() > 32) return c.fail("\"emoji\" is longer than 32 bytes");
@@ -370,10 +371,10 @@ std::string fillLabel(const std::string& label, const Expanded& e) {
 // --- entry readers -----------------------------------------------------------
 
 bool readImageLike(Context& c, const json& o, bool frames, std::vector<ImageSpec>& out) {
-    if (!checkKeys(c, o,
-                   {"name", "range", "values", "range2", "values2", "size", "shape", "fill", "outline",
-                    "outline_width", "label", "emoji", "draw_rect", "floor", "left_band", "left_band_width",
-                    "vary", "captions", "note"})) {
+    if (!checkKeys(c, o, {"name",      "range", "values",    "range2",          "values2", "size",
+                          "shape",     "fill",  "outline",   "outline_width",   "label",   "emoji",
+                          "draw_rect", "floor", "left_band", "left_band_width", "vary",    "captions",
+                          "words",     "note"})) {
         return false;
     }
     ImageSpec base;

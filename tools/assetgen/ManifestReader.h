@@ -12,12 +12,12 @@ namespace assetgen {
 //
 // A manifest is {"area": ..., and any of these lists}; every entry may carry a "note":
 //   images     name, size [w, h], shape rect|round|ellipse|none, fill, outline ("#RRGGBB[AA]"),
-//              outline_width, label, emoji, draw_rect [x0, y0, x1, y1] (from the bottom-left),
-//              floor (a colour band over the bottom quarter), captions [{text, rect,
-//              color, chip}] (words the picture carries at fixed places, from the
-//              bottom-left). A picture of the design's full size, 768 x 1024, is made
-//              1280 tall (128 more above and below) so that a squashed scene still
-//              covers the window; its drawing keeps its place. A name with "%d" takes
+//              outline_width, label (written only with "words": true, or assetgen --labels),
+//              emoji (its Twemoji drawing, else the emoji font), draw_rect [x0, y0, x1, y1] (from the
+//              bottom-left), floor (a colour band over the bottom quarter), captions [{text, rect, color,
+//              chip}] (words the picture carries at fixed places, from the bottom-left). A picture of the
+//              design's full size, 768 x 1024, is made 1280 tall (128 more above and below) so that a
+//              squashed scene still covers the window; its drawing keeps its place. A name with "%d" takes
 //              range [a, b] or values [..]; a second "%d" takes range2/values2; labels
 //              may hold {n} and {m}.
 //   frames     as images, plus vary grow|shrink|shift|rotate|hue|fill; frame k of n

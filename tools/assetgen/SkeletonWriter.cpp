@@ -96,7 +96,7 @@ ordered_json animationJson(const SkeletonSpec& s, const AnimationSpec& a) {
 
 }  // namespace
 
-SkeletonFiles writeSkeleton(const SkeletonSpec& s, TextRenderer& text) {
+SkeletonFiles writeSkeleton(const SkeletonSpec& s, TextRenderer& text, const ArtStyle& style) {
     SkeletonFiles out;
     // World positions of the bones in the setup pose (translations only).
     std::map<std::string, std::pair<double, double>> world;
@@ -154,7 +154,7 @@ SkeletonFiles writeSkeleton(const SkeletonSpec& s, TextRenderer& text) {
     for (size_t i = 0; i < s.slots.size(); ++i) {
         const Packed& p = packed[i];
         renderLook(out.page, s.slots[i].look, static_cast<float>(p.x), static_cast<float>(p.y),
-                   static_cast<float>(p.x + p.w), static_cast<float>(p.y + p.h), text);
+                   static_cast<float>(p.x + p.w), static_cast<float>(p.y + p.h), text, style);
     }
 
     std::ostringstream atlas;

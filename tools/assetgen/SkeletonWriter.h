@@ -2,6 +2,7 @@
 #include <string>
 
 #include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/Drawings.h"
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/TextRenderer.h"
 
@@ -16,6 +17,6 @@ struct SkeletonFiles {
 
 // One region per slot, packed on one page; every animation keys bones only (rotate,
 // translate, scale) and its last key sits at its duration.
-SkeletonFiles writeSkeleton(const SkeletonSpec& spec, TextRenderer& text);
+SkeletonFiles writeSkeleton(const SkeletonSpec& spec, TextRenderer& text, const ArtStyle& style = {});
 
 }  // namespace assetgen

@@ -23,18 +23,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-std::string findOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        if (dir.empty()) continue;
-        std::string candidate = dir + "/" + program;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return {};
-}
-
 // A small deterministic noise source, seeded per file so a sound is the same every build.
 class Noise {
 public:
@@ -121,6 +109,18 @@ void normalizePeak(Pcm& pcm, double peak) {
     if (loudest == 0) return;
     double gain = peak * 32767.0 / loudest;
     for (int16_t& v : pcm) v = static_cast<int16_t>(std::clamp(std::lround(v * gain), -32767l, 32767l));
+}
+
+std::string findOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (dir.empty()) continue;
+        std::string candidate = dir + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
 }
 
 bool runProgram(const std::vector<std::string>& argv) {

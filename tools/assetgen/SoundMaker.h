@@ -43,6 +43,8 @@ std::string silentMp3(double seconds);
 bool makeSound(const SoundSpec& spec, const SoundTools& tools, const std::filesystem::path& outFile,
                const std::filesystem::path& tmpDir, bool& usedSilence, std::string& error);
 
+// The full path of a program on PATH; empty when it is not there.
+std::string findOnPath(const std::string& program);
 // Runs a program with arguments (no shell), output discarded; true when it exits 0.
 bool runProgram(const std::vector<std::string>& argv);
 

@@ -1,7 +1,8 @@
 // assetgen: writes the placeholder art, skeletons, particles, fonts and sounds that the
 // manifests in assets/placeholders describe.
 //
-//   assetgen --manifests DIR --out DIR [--jobs N] [--force] [--sheet FILE.png] [--stamp FILE]
+//   assetgen --manifests DIR --out DIR [--jobs N] [--force] [--labels] [--drawings DIR] [--sheet FILE.png]
+//            [--stamp FILE]
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -35,10 +36,15 @@ int main(int argc, char** argv) {
             options.jobs = std::atoi(value().c_str());
         else if (a == "--force")
             options.force = true;
+        else if (a == "--labels")
+            options.labels = true;
+        else if (a == "--drawings")
+            options.drawings = value();
         else {
-            std::fprintf(stderr,
-                         "usage: assetgen --manifests DIR --out DIR [--jobs N] [--force] [--sheet FILE.png] "
-                         "[--stamp FILE]\n");
+            std::fprintf(
+                stderr,
+                "usage: assetgen --manifests DIR --out DIR [--jobs N] [--force] [--labels] [--drawings DIR] "
+                "[--sheet FILE.png] [--stamp FILE]\n");
             return 2;
         }
     }
