@@ -15,6 +15,7 @@
 #include "tools/assetgen/Generator.h"
 #include "tools/assetgen/ImageMaker.h"
 #include "tools/assetgen/ManifestReader.h"
+#include "tools/assetgen/RoomPainter.h"
 #include "tools/assetgen/SkeletonWriter.h"
 #include "tools/assetgen/SoundMaker.h"
 
@@ -393,4 +394,31 @@ TEST_F(GeneratorTest, PicturesComeFromTheDrawingsWhenThereAndFromTheFontWhenNot)
     assetgen::Canvas box = assetgen::renderImage(list[0].images[1], text, style);
     EXPECT_EQ(pixelAt(box, 50, 50),
               (assetgen::Rgba{0x20, 0x40, 0xff, 255}));  // nothing to draw: the box stays
+}
+
+TEST(RoomPainter, EachAreaGetsItsWallAndEveryRoomIsOpaqueFromTopToBottom) {
+    struct Case {
+        const char* area;
+        assetgen::Rgba wall;
+        assetgen::RoomWall kind;
+    } cases[] = {
+        {"hygiene", {152, 185, 192, 255}, assetgen::RoomWall::Tiles},
+        {"bedtime", {159, 184, 232, 255}, assetgen::RoomWall::DayWindow},
+        {"bedtime", {40, 48, 96, 255}, assetgen::RoomWall::NightWindow},  // a dark wall is night
+        {"hygiene", {30, 30, 40, 255}, assetgen::RoomWall::NightWindow},
+        {"meals", {204, 180, 153, 255}, assetgen::RoomWall::DayWindow},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(assetgen::roomWallFor(c.area, c.wall), c.kind) << c.area;
+        assetgen::Canvas room(96, 160);
+        assetgen::paintRoom(room, c.wall, {200, 160, 120, 255}, 16, c.kind);
+        // The whole picture is covered, the bleed rows too: a squashed scene shows no gaps.
+        for (int y = 0; y < room.height(); y += 7) {
+            for (int x = 0; x < room.width(); x += 5) ASSERT_EQ(pixelAt(room, x, y).a, 255) << x << "," << y;
+        }
+        // The floor is at the bottom, in the floor's colours; the top is wall.
+        assetgen::Rgba low = pixelAt(room, 2, room.height() - 20), high = pixelAt(room, 2, 4);
+        EXPECT_GT(low.r, low.b) << c.area;
+        EXPECT_NE(high, low) << c.area;
+    }
 }

@@ -31,11 +31,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump a kind's version when its output changes for the same manifest entry.
-constexpr const char* kImageVersion = "image-7";
+constexpr const char* kImageVersion = "image-8";
 constexpr const char* kParticleVersion = "particle-2";
 constexpr const char* kTextureVersion = "texture-1";
 constexpr const char* kShapeVersion = "shape-1";
-constexpr const char* kSkeletonVersion = "skeleton-4";
+constexpr const char* kSkeletonVersion = "skeleton-5";
 constexpr const char* kFontVersion = "font-1";
 constexpr const char* kSoundVersion = "sound-4";
 constexpr const char* kCaptionsVersion = "captions-1";

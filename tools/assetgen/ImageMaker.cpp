@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/assetgen/RoomPainter.h"
+
 namespace assetgen {
 
 namespace {
@@ -29,6 +31,9 @@ void drawContent(Canvas& canvas, const Look& look, Rgba fill, float x0, float y0
     float w = x1 - x0;
     float ow = std::min(static_cast<float>(look.outlineWidth), std::min(w, y1 - y0) / 8);
     if (!alone) canvas.drawShape(look.shape, x0, y0, x1, y1, fill, look.outline, ow);
+    // Big furniture (a bed, a basin, a table, a washing machine) gets light from above.
+    if (!alone && bleed == 0 && look.shape != Shape::None && fill.a == 255 && std::min(w, y1 - y0) >= 150)
+        shadeShape(canvas, look.shape, x0, y0, x1, y1, ow);
     y0 += bleed;
     float h = y1 - bleed - y0;
     if (look.floor)
@@ -130,9 +135,18 @@ Canvas renderImage(const ImageSpec& spec, TextRenderer& text, const ArtStyle& st
         default:
             break;
     }
-    // Frames keep their shape: the change from frame to frame is drawn on it.
-    drawContent(canvas, look, fill, x0, y0, x1, y1, text, style, spec.vary != FrameVary::None,
-                look.drawRect ? 0.0f : static_cast<float>(spec.bleed));
+    float bleed = look.drawRect ? 0.0f : static_cast<float>(spec.bleed);
+    if (bleed > 0 && look.floor && look.shape == Shape::Rect && look.captions.empty()) {
+        // A room: wall, window or tiles, skirting and floor; its emoji and label lie on top.
+        paintRoom(canvas, fill, *look.floor, bleed, roomWallFor(spec.area, fill));
+        Look onTop = look;
+        onTop.shape = Shape::None;
+        onTop.floor.reset();
+        drawContent(canvas, onTop, fill, x0, y0, x1, y1, text, style, true, bleed);
+    } else {
+        // Frames keep their shape: the change from frame to frame is drawn on it.
+        drawContent(canvas, look, fill, x0, y0, x1, y1, text, style, spec.vary != FrameVary::None, bleed);
+    }
     drawCaptions(canvas, look, text);
     if (spec.vary == FrameVary::Fill) {
         Rgba water = mix(fill, Rgba{60, 140, 255, 160}, 0.6f);

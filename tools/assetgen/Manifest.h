@@ -53,6 +53,7 @@ struct Look {
 struct ImageSpec {
     std::string source;  // the manifest entry it came from, to notice changes
     std::string name;
+    std::string area;  // the manifest's area: the rooms of one area look like one home
     int width = 0, height = 0;
     Look look;
     FrameVary vary = FrameVary::None;

@@ -831,6 +831,7 @@ bool ManifestReader::parse(const std::string& file, const std::string& text, Man
         error = c.error();
         return false;
     }
+    for (ImageSpec& image : out.images) image.area = out.area;
     std::set<std::string> seen;
     for (const auto& name : outputNames(out)) {
         if (!isSafeFileName(name)) {
