@@ -6,7 +6,6 @@
 #include "app/demoClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/host/Host.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -19,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "menus/ActivityScene.h"
+#include "menus/GrownUpsGate.h"
 #include "menus/LevelScreen.h"
 #include "menus/MoreAppBTNCommon.h"
 #include "menus/ScreenListeners.h"
@@ -246,7 +246,7 @@ bool MainScreen::onTouchesBegan(stage::Touch* touch, stage::Event*) {
     const stage::Vec2& p = touchPoint;
 
     if (hits(privacyLink, p)) {
-        stage::Host::openURL(gameConfig().privacyPolicyUrl);
+        openLinkBehindGrownUpsGate(this, gameConfig().privacyPolicyUrl);
     } else if (hits(voiceSwitch, p)) {
         Tap_Sound();
         voiceSwitch->runAction(pressBounce());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/GameConfig.h"
 #include "app/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/UserDefault.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "menus/GrownUpsGate.h"
 #include "menus/MainScreen.h"
 #include "menus/SplashScreen.h"
 #include "tests/menus/MenuFixture.h"
@@ -30,6 +32,11 @@ protected:
         return runningLayer<MainScreen>();
     }
     static stage::AudioEngine& engine() { return stage::AudioEngine::instance(); }
+    GrownUpsGate* findGate() const {
+        for (stage::Node* child : director()->getRunningScene()->getChildren())
+            if (auto* gate = dynamic_cast<GrownUpsGate*>(child)) return gate;
+        return nullptr;
+    }
 };
 
 }  // namespace
@@ -164,12 +171,18 @@ TEST_F(MainScreenTest, PlayLeadsToTheLevelScreenWithTheAdWhenTheHostAsks) {
     }
 }
 
-TEST_F(MainScreenTest, ThePrivacyLinkOpensTheConfiguredAddressAndBackAsksTheHost) {
+TEST_F(MainScreenTest, ThePrivacyLinkOpensTheConfiguredAddressBehindTheGateAndBackAsksTheHost) {
     MainScreen* screen = enter();
     advance(1.1f);
     tap(worldCentre(screen->privacyLink));
+    EXPECT_TRUE(host().urls().empty());
+    GrownUpsGate* gate = findGate();
+    ASSERT_NE(gate, nullptr);
+    for (int digit : gate->asked()) tap(worldCentre(gate->keys[size_t(digit - 1)]));
     ASSERT_EQ(host().urls().size(), 1u);
-    EXPECT_FALSE(host().urls().front().empty());
+    EXPECT_EQ(host().urls().front(), gameConfig().privacyPolicyUrl);
+    runFrames(1);
+    EXPECT_EQ(findGate(), nullptr);
     pressKey();
     EXPECT_TRUE(host().wasCalled("getInstance"));
     EXPECT_EQ(runningName(), "MainScreen");
