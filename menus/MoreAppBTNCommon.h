@@ -41,6 +41,8 @@ protected:
     MoreAppBTNCommon() = default;
 
 private:
-    // A path whose file did not decode; not tried again until the host names another.
+    // A path whose file did not decode, and the file's size and time then:
+    // not decoded again until the host names another or the file changes.
     std::string m_refusedPath;
+    std::string m_refusedStamp;
 };

@@ -101,3 +101,18 @@ TEST_F(MoreAppButton, OnlyARegularFileThatDecodesShowsTheButton) {
     runFrames(1);
     EXPECT_TRUE(more->button->isVisible());
 }
+
+// The host may name the file before it has finished writing it: a path once
+// refused is tried again as soon as the file changes, within one frame.
+TEST_F(MoreAppButton, ARefusedImageIsTriedAgainWhenItsFileChanges) {
+    AndroidJNI::isMoreAppShowFromService(true);
+    const std::filesystem::path arriving = scratchDir() / "arriving.png";
+    std::ofstream(arriving) << "half a download";
+    AndroidJNI::getMorePath(arriving.string());
+    runFrames(3);
+    EXPECT_FALSE(more->button->isVisible());
+    std::filesystem::copy_file(promotionImage(), arriving, std::filesystem::copy_options::overwrite_existing);
+    runFrames(1);
+    EXPECT_TRUE(more->button->isVisible());
+    EXPECT_GT(more->button->getContentSize().width, 0);
+}
