@@ -54,8 +54,9 @@ TEST_F(ShapeFuzzRegression, ShapeFilesThatOnceCrashedLoadSafely) {
     }
 }
 
-// A typed coordinate or radius past float (or just absurd) is skipped with a
-// line; the good shapes of the same body are kept.
+// A typed coordinate or radius past float (or just absurd), or a circle of no
+// or negative radius, is skipped with a line; the good shapes of the same
+// body are kept.
 TEST_F(ShapeFuzzRegression, CoordinatesPastFloatAreSkippedAndTheRestKept) {
     auto pt = [](const std::string& x, const std::string& y) {
         return "<string>{" + x + "," + y + "}</string>";
@@ -75,7 +76,7 @@ TEST_F(ShapeFuzzRegression, CoordinatesPastFloatAreSkippedAndTheRestKept) {
         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>metadata</key><dict><key>ptm_ratio</key>"
         "<real>32</real></dict><key>bodies</key><dict><key>odd</key><dict><key>fixtures</key><array>"
         "<dict><key>fixture_type</key><string>POLYGON</string><key>polygons</key>" +
-        polygons + "</dict>" + circle("1e39") + circle("nan") + circle("16") +
+        polygons + "</dict>" + circle("1e39") + circle("nan") + circle("-16") + circle("0") + circle("16") +
         "</array></dict></dict></dict></plist>";
     fs::path path =
         fs::temp_directory_path() / ("nuvelorima-odd-shapes-" + std::to_string(::getpid()) + ".plist");

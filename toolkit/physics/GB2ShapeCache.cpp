@@ -172,8 +172,10 @@ void GB2ShapeCache::addShapesWithFile(const std::string& plist) {
                 shape->m_radius = valueAt(circle, "radius").asFloat() / ratio;
                 stage::Vec2 centre = stage::pointFromString(valueAt(circle, "position").asString());
                 shape->m_p.Set(centre.x / ratio, centre.y / ratio);
-                if (!isSaneCoordinate(shape->m_radius) || !isSaneCoordinate(shape->m_p.x) ||
-                    !isSaneCoordinate(shape->m_p.y)) {
+                // A circle needs a radius above nothing: Box2D takes a negative one
+                // and makes a fixture of negative size.
+                if (!isSaneCoordinate(shape->m_radius) || !(shape->m_radius > 0) ||
+                    !isSaneCoordinate(shape->m_p.x) || !isSaneCoordinate(shape->m_p.y)) {
                     stage::logError("shape file",
                                     plist + ": body " + name + " has a circle Box2D cannot take; skipped");
                     continue;
