@@ -59,10 +59,6 @@ void Texture2D::replacePixels(int w, int h, std::vector<uint8_t> rgba) {
 }
 
 bool readImageHeader(const std::string& path, int& w, int& h, std::string& why) {
-    // A header may claim any size; the game's pictures are far smaller than
-    // this, and a broken file claiming more would ask for gigabytes at its
-    // first draw.
-    constexpr int kMaxImageSide = 8192;
     int channels = 0;
     if (stbi_info(path.c_str(), &w, &h, &channels) && w > 0 && h > 0) {
         if (w <= kMaxImageSide && h <= kMaxImageSide) return true;

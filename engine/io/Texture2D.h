@@ -8,6 +8,11 @@
 
 namespace stage {
 
+// A header may claim any size; the game's pictures are far smaller than this,
+// and a broken file claiming more would ask for gigabytes at its first draw.
+// Images embedded in particle files are held to it too.
+inline constexpr int kMaxImageSide = 8192;
+
 // An image known by its file. Its size is read at once (sizes drive hit
 // tests); its pixels are decoded on first use (only a renderer asks).
 // A missing or unreadable file gives an empty texture of size 0 × 0.

@@ -58,9 +58,16 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
         // An unreadable plist has been reported by the reader already.
         if (root.type() == Value::Type::Map) {
             std::string why;
-            if (auto read = ParticleSystemConfig::fromValueMap(root.asValueMap(), &why))
+            std::vector<std::string> refused;
+            if (auto read = ParticleSystemConfig::fromValueMap(root.asValueMap(), &why, &refused)) {
                 config = *read;
-            else
+                if (!refused.empty()) {
+                    std::string keys;
+                    for (const std::string& k : refused) keys += (keys.empty() ? "" : ", ") + k;
+                    logError("particle file has numbers out of range",
+                             plistFile + ": " + keys + " (defaults used)");
+                }
+            } else
                 logError("particle file is not an emitter", plistFile + ": " + why);
         } else if (!root.isNull()) {
             logError("particle file is not an emitter", plistFile + ": root is not a dictionary");

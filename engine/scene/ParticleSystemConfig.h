@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
@@ -61,8 +62,10 @@ struct ParticleSystemConfig {
 
     // Reads an emitter dictionary. A dictionary without a positive
     // maxParticles is not an emitter: none, with the reason in `error`.
-    static std::optional<ParticleSystemConfig> fromValueMap(const ValueMap& map,
-                                                            std::string* error = nullptr);
+    // Numbers that are not finite floats keep their defaults; their keys go
+    // into `refusedFields`.
+    static std::optional<ParticleSystemConfig> fromValueMap(
+        const ValueMap& map, std::string* error = nullptr, std::vector<std::string>* refusedFields = nullptr);
 };
 
 }  // namespace stage

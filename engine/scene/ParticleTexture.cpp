@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/EventLog.h"
@@ -17,8 +18,10 @@ namespace stage {
 
 namespace {
 
-// An embedded image larger than this is not a particle.
+// An embedded image larger than this is not a particle: the packed file once
+// unpacked, and its pixels once decoded.
 constexpr size_t kMaxInflated = 16u << 20;
+constexpr size_t kMaxPixelBytes = 64u << 20;
 
 bool decodeBase64(const std::string& text, std::vector<uint8_t>& out) {
     auto sextet = [](char c) -> int {
@@ -100,6 +103,15 @@ Texture2D* decode(const std::string& base64, const std::string& fileName) {
         ok = true;
     }
     int w = 0, h = 0, channels = 0;
+    // The header says how much decoding would take; a 3 KB file may claim
+    // 16384 x 16384 pixels (a gigabyte).
+    if (ok && stbi_info_from_memory(image.data(), int(image.size()), &w, &h, &channels) &&
+        (w > kMaxImageSide || h > kMaxImageSide || size_t(w) * size_t(h) * 4 > kMaxPixelBytes)) {
+        logError("particle image data is too large", fileName + ": claims " + std::to_string(w) + " x " +
+                                                         std::to_string(h) + " pixels (at most " +
+                                                         std::to_string(kMaxImageSide) + " a side, 64 MB)");
+        return nullptr;
+    }
     stbi_uc* pixels =
         ok ? stbi_load_from_memory(image.data(), int(image.size()), &w, &h, &channels, 4) : nullptr;
     if (!pixels) {

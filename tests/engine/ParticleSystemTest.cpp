@@ -303,3 +303,64 @@ TEST_F(ParticleSystemTest, RadiusModeParticlesCircleInFromTheMaximumToTheMinimum
 }
 
 }  // namespace
+
+// Hand-edited emitters: a number that is no finite float is refused (its
+// default used) and named, the rest of the emitter is read as usual.
+TEST_F(ParticleSystemTest, NumbersThatAreNotFiniteKeepTheirDefaultsAndAreNamed) {
+    ValueMap map;
+    map["maxParticles"] = Value(5);
+    map["particleLifespan"] = Value(2.0);
+    map["angle"] = Value(std::nan(""));
+    map["speed"] = Value(HUGE_VAL);
+    map["startParticleSize"] = Value(1e39);
+    map["finishParticleSize"] = Value(-HUGE_VAL);
+    map["gravityx"] = Value(12.5);
+    std::vector<std::string> refused;
+    std::optional<ParticleSystemConfig> c = ParticleSystemConfig::fromValueMap(map, nullptr, &refused);
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->angle, 0);
+    EXPECT_EQ(c->speed, 0);
+    EXPECT_EQ(c->startSize, 0);
+    EXPECT_EQ(c->finishSize, -1);
+    EXPECT_EQ(c->gravity.x, 12.5f);
+    EXPECT_EQ(c->lifespan, 2);
+    EXPECT_EQ(refused,
+              (std::vector<std::string>{"angle", "startParticleSize", "finishParticleSize", "speed"}));
+}
+
+// A PNG header claiming 16384 x 16384 pixels (a gigabyte once decoded) is
+// refused before any decoding, with a line; the emitter draws without it.
+TEST_F(ParticleSystemTest, AnEmbeddedImageClaimingMoreThanTheSizeLimitIsNotDecoded) {
+    auto png = [](uint32_t w, uint32_t h) {
+        std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (uint32_t v : {w, h})
+            for (int shift = 24; shift >= 0; shift -= 8) bytes += char((v >> shift) & 0xff);
+        bytes += std::string("\x08\x06\0\0\0", 5);
+        bytes += std::string(4, '\0');  // the chunk's checksum
+        return bytes;
+    };
+    auto base64 = [](const std::string& in) {
+        static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string out;
+        for (size_t i = 0; i < in.size(); i += 3) {
+            uint32_t n = uint32_t(uint8_t(in[i])) << 16;
+            if (i + 1 < in.size()) n |= uint32_t(uint8_t(in[i + 1])) << 8;
+            if (i + 2 < in.size()) n |= uint32_t(uint8_t(in[i + 2]));
+            out += kDigits[(n >> 18) & 63];
+            out += kDigits[(n >> 12) & 63];
+            out += i + 1 < in.size() ? kDigits[(n >> 6) & 63] : '=';
+            out += i + 2 < in.size() ? kDigits[n & 63] : '=';
+        }
+        return out;
+    };
+    struct Case {
+        uint32_t w, h;
+    };
+    for (Case c : {Case{16384, 16384}, Case{8193, 4}, Case{4, 100000}, Case{8000, 8000}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        EventLog::instance().clear();
+        const std::string name = "Bomb" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".plist";
+        EXPECT_EQ(particleTextureFromEmbeddedData(base64(png(c.w, c.h)), name), nullptr);
+        EXPECT_TRUE(EventLog::instance().contains("error", "particle image data is too large"));
+    }
+}
