@@ -153,6 +153,14 @@ public:
         m_atlasFullReported = false;
     }
 
+    void closeFonts() {
+        reset();
+        for (auto& [path, face] : m_faces)
+            if (face) FT_Done_Face(face);
+        m_faces.clear();
+        m_reportedMissing.clear();
+    }
+
 private:
     FontLibrary() {
         if (FT_Init_FreeType(&m_ft) != 0) {
@@ -475,6 +483,10 @@ void FontLayout::uvFor(const GlyphQuad& quad, Vec2 uv[4]) {
 
 void FontLayout::resetForTests() {
     FontLibrary::instance().reset();
+}
+
+void FontLayout::closeFonts() {
+    FontLibrary::instance().closeFonts();
 }
 
 }  // namespace stage

@@ -62,6 +62,9 @@ public:
 
     // Forgets cached glyphs and starts a new atlas (fonts stay open).
     static void resetForTests();
+    // resetForTests, and the open font files are closed too (a file that
+    // changed is read again at its next use).
+    static void closeFonts();
 
     static constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kFallbackBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";

@@ -266,6 +266,21 @@ TEST(GameConfig, FileValuesAreReadAndTheEnvironmentWins) {
     EXPECT_EQ(fromEnv.privacyPolicyUrl, "https://env.example/privacy");
 }
 
+// Configuration files the fuzzer keeps: parsed without a crash, and no address
+// but an https one taken.
+TEST(GameConfig, FilesThatTheFuzzerKeepsParseSafely) {
+    const std::filesystem::path dir =
+        std::filesystem::path(NUVELORIMA_SOURCE_DIR) / "tests/engine/fixtures/fuzz/config";
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        GameConfig config;
+        config.parse(text);
+        EXPECT_EQ(config.privacyPolicyUrl.rfind("https://", 0), 0u);
+    }
+}
+
 // Whoever supplies an art folder must not choose where the child's browser
 // goes: a configuration there is never read, and only https addresses count.
 TEST_F(Launch, TheConfigurationComesFromTheUsersFolderOrTheNamedFileNeverTheArt) {

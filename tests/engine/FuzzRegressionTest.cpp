@@ -2,6 +2,7 @@
 // same steps: every file of tests/engine/fixtures/fuzz/<reader>/ must read
 // (or be refused) without a crash or a sanitizer report.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -14,8 +15,10 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Value.h"
+#include "engine/io/FontLayout.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/TextureCache.h"
+#include "engine/io/UserDefault.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ParticleSystemConfig.h"
@@ -122,6 +125,50 @@ TEST_F(FuzzRegression, AtlasesAndSkeletonsThatOnceBrokeTheRuntimeLoadSafely) {
         SCOPED_TRACE(file.filename().string());
         poseSkeleton(contents(file));
     }
+}
+
+// Fonts dropped in as real art: opened and set as the labels set their text.
+TEST_F(FuzzRegression, FontsThatOnceBrokeTheLabelPathLoadSafely) {
+    for (const fs::path& file : inputsOf("fonts")) {
+        SCOPED_TRACE(file.filename().string());
+        FontLayout::closeFonts();
+        TextStyle style;
+        style.fontFile = file.string();
+        style.fontSize = 40;
+        style.bold = true;
+        style.outlineWidth = 2;
+        style.dimensions = {200, 0};
+        (void)FontLayout::layout("Wash My Hands \xE2\x9C\x93 1234", style);
+        if (Texture2D* atlas = FontLayout::atlas()) (void)atlas->pixels();
+    }
+    FontLayout::closeFonts();
+}
+
+// Damaged store files: set aside or read, every typed read in range, writes kept.
+TEST_F(FuzzRegression, StoreFilesThatOnceBrokeTheTypedReadsReadSafely) {
+    const fs::path scratch =
+        fs::temp_directory_path() / ("nuvelorima-store-regression-" + std::to_string(::getpid()));
+    for (const fs::path& file : inputsOf("store")) {
+        if (contents(file).rfind("SQLite format 3", 0) != 0) continue;  // a fuzzer seed of records
+        SCOPED_TRACE(file.filename().string());
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+        const std::string path = (scratch / "store.sqlite").string();
+        fs::copy_file(file, path);
+        UserDefault::setStorePath(path);
+        UserDefault& store = UserDefault::instance();
+        for (const char* key : {"CurrentWeek", "SpineResetData", "Monday1"}) {
+            (void)store.getBoolForKey(key);
+            store.setIntegerForKey(key, store.getIntegerForKey(key));
+            (void)store.getFloatForKey(key);
+            (void)store.getStringForKey(key);
+        }
+        store.flush();
+        EXPECT_EQ(store.pendingWrites(), 0u);
+        store.close();
+    }
+    UserDefault::setStorePath((scratch / "unused.sqlite").string());
+    fs::remove_all(scratch);
 }
 
 // Pictures go through the texture cache by path, as art dropped in by hand does.
