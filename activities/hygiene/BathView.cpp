@@ -34,7 +34,7 @@ const ActivityDeclaration<BathView> kDeclaration({
     .firstReminderOnce = true,
 });
 
-const Vec2 kParkedAt(100000, 100000);
+const Vec2 kParkedAt(BathView::kParked, BathView::kParked);
 
 // The level button's exit popup also tells the host the banner was hidden.
 void markBannerHidden(ExitPopUp*) {

@@ -50,6 +50,8 @@ public:
     static constexpr int kShower = 10;
     static constexpr int kBubbles = 57;
     static constexpr int kFirstDropTag = 5000;
+    // The towel waits here, far off screen.
+    static constexpr float kParked = 100000;
     enum Task {
         kBathYellow,
         kBathPink,

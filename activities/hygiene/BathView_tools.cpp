@@ -20,7 +20,7 @@ using namespace stage;
 
 namespace {
 
-const Vec2 kParkedAt(100000, 100000);
+const Vec2 kParkedAt(BathView::kParked, BathView::kParked);
 // A dragged tool is held above the finger.
 const Vec2 kHeld(0, 60);
 
