@@ -37,11 +37,16 @@
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Scene.h"
 
+// Sections: files and timing, the program and its replay driver, set-up (files, window, sound, game),
+// input and the window loop, shots, replays and the monkey, shut-down and the run, the entry.
+
 namespace fs = std::filesystem;
 
 namespace desktop {
 
 namespace {
+
+// --- files and timing --------------------------------------------------------
 
 constexpr std::streamsize kMaxReplayBytes = 1 << 20;
 
@@ -146,6 +151,8 @@ std::string placeholderDir() {
     return {};
 }
 
+// --- the program and its replay driver ---------------------------------------
+
 class Program {
 public:
     Program(const Options& options, const GameEntry& game) : m_options(options), m_game(game) {}
@@ -237,6 +244,8 @@ private:
     Program& m_p;
     std::unique_ptr<SceneProbe> m_probe;
 };
+
+// --- set-up ------------------------------------------------------------------
 
 bool Program::setUpFiles(std::string* why) {
     if (!m_options.logFile.empty()) {
@@ -369,6 +378,8 @@ void Program::startGame() {
     if (m_options.captions && m_game.captionsOn) m_game.captionsOn();
     m_lastFrame = Clock::now();
 }
+
+// --- input and the window loop -----------------------------------------------
 
 stage::Vec2 Program::windowToDesign(float x, float y) const {
     int w = 1, h = 1;
@@ -521,6 +532,8 @@ int Program::playInWindow() {
     return 0;
 }
 
+// --- shots -------------------------------------------------------------------
+
 std::string Program::shot(const std::string& fileName) {
     fs::path dir = m_options.shotsDir.empty() ? fs::path(".") : fs::path(m_options.shotsDir);
     std::error_code ec;
@@ -550,6 +563,8 @@ std::string Program::shot(const std::string& fileName) {
     if (!writePng(path.string(), pixels, w, h, &why)) return why;
     return {};
 }
+
+// --- replays and the monkey --------------------------------------------------
 
 int Program::runReplay(const ReplayScript& script) {
     Driver driver(*this);
@@ -582,6 +597,8 @@ int Program::runMonkey() {
     std::printf("%s\n", report.summary(options.seed).c_str());
     return report.ok() ? 0 : 1;
 }
+
+// --- shut-down and the run ---------------------------------------------------
 
 void Program::shutDown() {
     if (m_log.is_open()) {
@@ -655,6 +672,8 @@ int Program::run() {
 }
 
 }  // namespace
+
+// --- the entry ---------------------------------------------------------------
 
 int runProgram(const std::vector<std::string>& args, const GameEntry& game) {
     // A file-size limit makes a write fail like a full disk, instead of

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+// Sections: tokens and numbers, node targets, store values, one command, the script.
+
 namespace desktop {
 
 namespace {
@@ -17,6 +19,8 @@ constexpr double kMaxWaitSeconds = 3600;
 constexpr int kMaxMoves = 100000;
 constexpr double kMaxCoordinate = 1e6;
 constexpr size_t kShownTokenLength = 40;
+
+// --- tokens and numbers ------------------------------------------------------
 
 // A token as an error message shows it: long ones are cut.
 std::string shown(const std::string& token) {
@@ -89,6 +93,8 @@ std::string unquote(const std::string& s) {
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
     return s;
 }
+
+// --- node targets ------------------------------------------------------------
 
 // Reads a name that is either quoted or runs up to one of the stop characters.
 bool readName(const std::string& s, size_t* pos, const char* stops, std::string* out) {
@@ -187,6 +193,8 @@ private:
     size_t m_next = 1;
 };
 
+// --- store values ------------------------------------------------------------
+
 bool parseStoreValue(const std::string& rest, ReplayCommand* cmd, std::string* error) {
     // KEY OP VALUE, VALUE may be quoted; `in` takes A..B.
     std::istringstream in(rest);
@@ -229,6 +237,8 @@ bool parseStoreValue(const std::string& rest, ReplayCommand* cmd, std::string* e
     }
     return true;
 }
+
+// --- one command -------------------------------------------------------------
 
 bool validShotName(const std::string& name) {
     // A bare file name: a script never writes outside the shots folder.
@@ -321,6 +331,8 @@ std::string parseLine(const std::vector<std::string>& tokens, const std::string&
 }
 
 }  // namespace
+
+// --- the script --------------------------------------------------------------
 
 std::string parseNodeTarget(const std::string& s, ReplayPoint* out) {
     ReplayPoint p;
