@@ -1,5 +1,6 @@
 #include "desktop/SdlRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "desktop/ExactFit.h"
@@ -10,13 +11,15 @@
 
 namespace desktop {
 
+// A corner on its way to the batch.
+struct ClipVertex {
+    stage::Vec2 pos, uv;
+    float color[4];  // 0..255, straight; interpolated along a cut edge like the uv
+};
+
 namespace {
 
 constexpr unsigned long kKeepUnusedFrames = 600;  // textures not drawn for 10 s are let go
-
-struct ClipVertex {
-    stage::Vec2 pos, uv;
-};
 constexpr int kMaxClipped = 16;
 
 // --- clipping ----------------------------------------------------------------
@@ -38,7 +41,10 @@ int clipEdge(const ClipVertex* in, int n, ClipVertex* out, int axis, float bound
         if (ina != inb) {
             float ca = axis == 0 ? a.pos.x : a.pos.y, cb = axis == 0 ? b.pos.x : b.pos.y;
             float t = (bound - ca) / (cb - ca);
-            out[m++] = {a.pos + (b.pos - a.pos) * t, a.uv + (b.uv - a.uv) * t};
+            ClipVertex& v = out[m++];
+            v.pos = a.pos + (b.pos - a.pos) * t;
+            v.uv = a.uv + (b.uv - a.uv) * t;
+            for (int c = 0; c < 4; ++c) v.color[c] = a.color[c] + (b.color[c] - a.color[c]) * t;
         }
     }
     return m;
@@ -66,13 +72,23 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
     SDL_BlendMode add =
         SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
                                    SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    SDL_BlendMode multiply = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    SDL_BlendMode screen = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     SDL_Texture* probe =
         SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    if (probe && SDL_SetTextureBlendMode(probe, over) == 0 && SDL_SetTextureBlendMode(probe, add) == 0 &&
-        SDL_SetRenderDrawBlendMode(m_renderer, over) == 0) {
+    bool custom = probe != nullptr;
+    for (SDL_BlendMode mode : {add, multiply, screen, over})
+        custom = custom && SDL_SetTextureBlendMode(probe, mode) == 0;
+    if (custom && SDL_SetRenderDrawBlendMode(m_renderer, over) == 0) {
         m_premultiplied = true;
         m_normal = over;
         m_additive = add;
+        m_multiply = multiply;
+        m_screen = screen;
     }
     if (probe) SDL_DestroyTexture(probe);
     // SDL's software renderer blends untextured triangles by replacing, so
@@ -104,7 +120,17 @@ void SdlRenderer::outputSize(int* w, int* h) const {
 }
 
 SDL_BlendMode SdlRenderer::blendFor(stage::BlendMode mode) const {
-    return mode == stage::BlendMode::Additive ? m_additive : m_normal;
+    switch (mode) {
+        case stage::BlendMode::Normal:
+            break;
+        case stage::BlendMode::Additive:
+            return m_additive;
+        case stage::BlendMode::Multiply:
+            return m_multiply;
+        case stage::BlendMode::Screen:
+            return m_screen;
+    }
+    return m_normal;
 }
 
 SDL_Color SdlRenderer::vertexColor(stage::Color4B c) const {
@@ -115,8 +141,10 @@ SDL_Color SdlRenderer::vertexColor(stage::Color4B c) const {
 
 // --- textures ----------------------------------------------------------------
 
-SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture) {
-    CachedTexture& cached = m_textures[texture->getId()];
+// A premultiplied source is uploaded as it is where the renderer blends
+// premultiplied, and divided back to straight alpha where it does not.
+SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture, bool premultipliedSource) {
+    CachedTexture& cached = m_textures[(uint64_t(texture->getId()) << 1) | (premultipliedSource ? 1 : 0)];
     cached.lastUsed = m_frame;
     if (cached.texture && cached.version == texture->getVersion()) return cached.texture;
 
@@ -145,7 +173,16 @@ SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture) {
         cached.width = w;
         cached.height = h;
     }
-    if (m_premultiplied) {
+    if (premultipliedSource && !m_premultiplied) {
+        std::vector<uint8_t> straight(pixels.size());
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            unsigned a = pixels[i + 3];
+            for (int c = 0; c < 3; ++c)
+                straight[i + c] = a ? uint8_t(std::min(255u, (pixels[i + c] * 255u + a / 2) / a)) : 0;
+            straight[i + 3] = uint8_t(a);
+        }
+        SDL_UpdateTexture(cached.texture, nullptr, straight.data(), w * 4);
+    } else if (m_premultiplied && !premultipliedSource) {
         std::vector<uint8_t> pre(pixels.size());
         for (size_t i = 0; i < pixels.size(); i += 4) {
             unsigned a = pixels[i + 3];
@@ -179,6 +216,68 @@ void SdlRenderer::flush() {
     m_indices.clear();
 }
 
+void SdlRenderer::emit(const ClipVertex* poly, int n, const ExactFit& fit) {
+    int base = int(m_vertices.size());
+    for (int k = 0; k < n; ++k) {
+        stage::Vec2 p = fit.designToWindow(poly[k].pos);
+        auto byte = [&](int c) { return uint8_t(std::clamp(std::lround(poly[k].color[c]), 0L, 255L)); };
+        SDL_Color color = vertexColor({byte(0), byte(1), byte(2), byte(3)});
+        m_vertices.push_back({{p.x, p.y}, color, {poly[k].uv.x, poly[k].uv.y}});
+    }
+    for (int k = 1; k + 1 < n; ++k) {
+        m_indices.push_back(base);
+        m_indices.push_back(base + k);
+        m_indices.push_back(base + k + 1);
+    }
+}
+
+void SdlRenderer::drawTriangles(const stage::DrawList& list, const stage::DrawQuad& q, const ExactFit& fit) {
+    const std::vector<stage::DrawVertex>& vertices = list.vertices();
+    const std::vector<uint16_t>& indices = list.indices();
+    if (size_t(q.firstVertex) + q.vertexCount > vertices.size() ||
+        size_t(q.firstIndex) + q.indexCount > indices.size())
+        return;
+    auto corner = [&](uint16_t index) {
+        const stage::DrawVertex& v = vertices[q.firstVertex + index];
+        ClipVertex c{v.pos, v.uv, {}};
+        c.color[0] = float(v.color.r) * float(q.color.r) / 255.0f;
+        c.color[1] = float(v.color.g) * float(q.color.g) / 255.0f;
+        c.color[2] = float(v.color.b) * float(q.color.b) / 255.0f;
+        c.color[3] = float(v.color.a) * float(q.color.a) / 255.0f;
+        return c;
+    };
+    if (!q.clipped) {
+        // Vertices shared by several triangles are sent once.
+        int base = int(m_vertices.size());
+        for (uint32_t k = 0; k < q.vertexCount; ++k) {
+            ClipVertex c = corner(uint16_t(k));
+            emit(&c, 1, fit);
+        }
+        for (uint32_t k = 0; k + 2 < q.indexCount; k += 3)
+            for (int j = 0; j < 3; ++j) {
+                uint16_t index = indices[q.firstIndex + k + uint32_t(j)];
+                if (index >= q.vertexCount) index = 0;
+                m_indices.push_back(base + index);
+            }
+        return;
+    }
+    for (uint32_t k = 0; k + 2 < q.indexCount; k += 3) {
+        ClipVertex poly[kMaxClipped];
+        bool inRange = true;
+        for (uint32_t j = 0; j < 3; ++j) {
+            uint16_t index = indices[q.firstIndex + k + j];
+            if (index >= q.vertexCount) {
+                inRange = false;
+            } else {
+                poly[j] = corner(index);
+            }
+        }
+        if (!inRange) continue;
+        int n = clipToRect(poly, 3, q.clip);
+        if (n >= 3) emit(poly, n, fit);
+    }
+}
+
 void SdlRenderer::drawQuads(const stage::DrawList& list, size_t begin, size_t end, int outW, int outH) {
     ExactFit fit(list.designSize(), {float(outW), float(outH)});
     const std::vector<stage::DrawQuad>& quads = list.quads();
@@ -187,7 +286,7 @@ void SdlRenderer::drawQuads(const stage::DrawList& list, size_t begin, size_t en
         if (q.color.a == 0) continue;
         SDL_Texture* texture = m_white;
         if (q.texture) {
-            texture = textureFor(q.texture);
+            texture = textureFor(q.texture, q.premultipliedTexture);
             if (!texture) continue;
         }
         SDL_BlendMode blend = blendFor(q.blend);
@@ -196,38 +295,31 @@ void SdlRenderer::drawQuads(const stage::DrawList& list, size_t begin, size_t en
             m_batchTexture = texture;
             m_batchBlend = blend;
         }
-        SDL_Color color = vertexColor(q.color);
-        auto emit = [&](const ClipVertex* poly, int n) {
-            int base = int(m_vertices.size());
-            for (int k = 0; k < n; ++k) {
-                stage::Vec2 p = fit.designToWindow(poly[k].pos);
-                m_vertices.push_back({{p.x, p.y}, color, {poly[k].uv.x, poly[k].uv.y}});
-            }
-            for (int k = 1; k + 1 < n; ++k) {
-                m_indices.push_back(base);
-                m_indices.push_back(base + k);
-                m_indices.push_back(base + k + 1);
-            }
+        ++m_stats.quads;
+        if (q.isTriangles()) {
+            drawTriangles(list, q, fit);
+            continue;
+        }
+        auto corner = [&](int c) {
+            return ClipVertex{q.corners[c],
+                              q.uv[c],
+                              {float(q.color.r), float(q.color.g), float(q.color.b), float(q.color.a)}};
         };
         // (bottom-left, bottom-right, top-left) and (bottom-right, top-right, top-left).
         if (!q.clipped) {
+            ClipVertex c[4] = {corner(0), corner(1), corner(2), corner(3)};
             int base = int(m_vertices.size());
-            for (int c = 0; c < 4; ++c) {
-                stage::Vec2 p = fit.designToWindow(q.corners[c]);
-                m_vertices.push_back({{p.x, p.y}, color, {q.uv[c].x, q.uv[c].y}});
-            }
+            for (const ClipVertex& v : c) emit(&v, 1, fit);
             for (int k : {0, 1, 2, 1, 3, 2}) m_indices.push_back(base + k);
-            ++m_stats.quads;
             continue;
         }
         const int triangles[2][3] = {{0, 1, 2}, {1, 3, 2}};
         for (const auto& tri : triangles) {
             ClipVertex poly[kMaxClipped];
-            for (int k = 0; k < 3; ++k) poly[k] = {q.corners[tri[k]], q.uv[tri[k]]};
+            for (int k = 0; k < 3; ++k) poly[k] = corner(tri[k]);
             int n = clipToRect(poly, 3, q.clip);
-            if (n >= 3) emit(poly, n);
+            if (n >= 3) emit(poly, n, fit);
         }
-        ++m_stats.quads;
     }
     flush();
 }

@@ -9,6 +9,9 @@
 
 namespace desktop {
 
+class ExactFit;
+struct ClipVertex;
+
 // Draws the engine's draw list with SDL_RenderGeometry into the renderer's
 // current target (window or texture), stretched with the exact-fit policy.
 //
@@ -31,7 +34,7 @@ public:
     bool premultiplied() const { return m_premultiplied; }
 
     struct Stats {
-        int quads = 0;
+        int quads = 0;    // items drawn: quads and triangle runs
         int calls = 0;    // SDL_RenderGeometry calls of the last frame
         int uploads = 0;  // texture uploads of the last frame
     };
@@ -47,11 +50,14 @@ private:
 
     // Output size of the current target in pixels.
     void outputSize(int* w, int* h) const;
+    // Appends a convex polygon (a fan from its first corner) to the batch.
+    void emit(const ClipVertex* polygon, int n, const ExactFit& fit);
+    void drawTriangles(const stage::DrawList& list, const stage::DrawQuad& item, const ExactFit& fit);
     void drawQuads(const stage::DrawList& list, size_t begin, size_t end, int outW, int outH);
     void drawVeil(stage::Color3B color, float alpha, int outW, int outH);
     void drawRadialWipe(const stage::DrawList& list, int outW, int outH);
     void flush();
-    SDL_Texture* textureFor(const stage::Texture2D* texture);
+    SDL_Texture* textureFor(const stage::Texture2D* texture, bool premultipliedSource);
     SDL_BlendMode blendFor(stage::BlendMode mode) const;
     SDL_Color vertexColor(stage::Color4B c) const;
     void dropUnusedTextures();
@@ -60,7 +66,9 @@ private:
     bool m_premultiplied = false;
     SDL_BlendMode m_normal = SDL_BLENDMODE_BLEND;
     SDL_BlendMode m_additive = SDL_BLENDMODE_ADD;
-    std::unordered_map<unsigned, CachedTexture> m_textures;
+    SDL_BlendMode m_multiply = SDL_BLENDMODE_MUL;
+    SDL_BlendMode m_screen = SDL_BLENDMODE_ADD;  // nearest straight-alpha mode: brightens, may overshoot
+    std::unordered_map<uint64_t, CachedTexture> m_textures;  // by texture id and premultiplied source
     SDL_Texture* m_white = nullptr;  // solid quads are drawn with it, like every other
     SDL_Texture* m_wipeTarget = nullptr;
     int m_wipeW = 0, m_wipeH = 0;

@@ -9,13 +9,25 @@ namespace stage {
 
 class Texture2D;
 
+// The four blend modes a skeleton slot may name.
 enum class BlendMode : uint8_t {
-    Normal,    // straight alpha: src*a + dst*(1-a)
+    Normal,    // src*a + dst*(1-a)
     Additive,  // src*a + dst (glowing particles)
+    Multiply,  // src*dst*a + dst*(1-a) (shadows)
+    Screen,    // src + dst*(1-src) (light that never overshoots white)
 };
 
-// One textured quad of a frame, already transformed into window design space
-// (origin bottom-left, 768 × 1024 for a portrait frame).
+// A corner of a triangle run, in window design space.
+struct DrawVertex {
+    Vec2 pos;
+    Vec2 uv;                               // 0..1, v from the image's top
+    Color4B color = {255, 255, 255, 255};  // multiplied by the item's colour
+};
+
+// One item of a frame, already transformed into window design space (origin
+// bottom-left, 768 × 1024 for a portrait frame): a textured quad, or a run
+// of triangles (a mesh) kept in the list's shared vertex and index arrays.
+// Either way it has one texture, one blend mode and an optional clip.
 struct DrawQuad {
     const Texture2D* texture = nullptr;  // none: a solid colour quad
     // Corners in design space: bottom-left, bottom-right, top-left, top-right
@@ -27,7 +39,18 @@ struct DrawQuad {
     BlendMode blend = BlendMode::Normal;
     bool clipped = false;
     Rect clip;  // scissor in design space when clipped
+    // The texture's colours are already multiplied by their alpha (atlas
+    // pages exported so); the renderer must not multiply them again.
+    bool premultipliedTexture = false;
+    // A triangle run instead of the four corners: `vertexCount` vertices of
+    // DrawList::vertices() from `firstVertex`, and `indexCount` indices of
+    // DrawList::indices() from `firstIndex`, counted from the first vertex.
+    uint32_t firstVertex = 0, vertexCount = 0;
+    uint32_t firstIndex = 0, indexCount = 0;
+
+    bool isTriangles() const { return indexCount > 0; }
 };
+using DrawItem = DrawQuad;
 
 // A scene transition in progress. The outgoing scene's quads come first, the
 // incoming scene's start at incomingStart. A backend draws:
@@ -53,9 +76,19 @@ class DrawList {
 public:
     void clear() {
         m_quads.clear();
+        m_vertices.clear();
+        m_indices.clear();
         m_transition = {};
     }
     void add(const DrawQuad& q) { m_quads.push_back(q); }
+    // Adds a run of triangles with the texture, colour, blend and clip of
+    // `item` (its corners are not used). Indices count from the first of
+    // `vertices`; a run with an index out of range, or no whole triangle,
+    // is left out. False when nothing was added.
+    bool addTriangles(DrawQuad item, const DrawVertex* vertices, size_t vertexCount, const uint16_t* indices,
+                      size_t indexCount);
+    const std::vector<DrawVertex>& vertices() const { return m_vertices; }
+    const std::vector<uint16_t>& indices() const { return m_indices; }
     const std::vector<DrawQuad>& quads() const { return m_quads; }
     std::vector<DrawQuad>& quads() { return m_quads; }
     size_t size() const { return m_quads.size(); }
@@ -68,6 +101,8 @@ public:
 
 private:
     std::vector<DrawQuad> m_quads;
+    std::vector<DrawVertex> m_vertices;
+    std::vector<uint16_t> m_indices;
     DrawTransition m_transition;
     Size m_designSize{768, 1024};
 };

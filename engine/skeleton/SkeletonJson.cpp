@@ -189,7 +189,12 @@ private:
             if (s.contains("attachment") && s["attachment"].is_string())
                 slot.attachment = s["attachment"].get<std::string>();
             std::string blend = s.value("blend", std::string("normal"));
-            slot.blend = blend == "additive" ? BlendMode::Additive : BlendMode::Normal;
+            if (blend == "additive")
+                slot.blend = BlendMode::Additive;
+            else if (blend == "multiply")
+                slot.blend = BlendMode::Multiply;
+            else if (blend == "screen")
+                slot.blend = BlendMode::Screen;
             m_data.slots.push_back(slot);
         }
     }

@@ -111,6 +111,113 @@ TEST_P(SdlRendererTest, ConsecutiveQuadsOfOneTextureGoInOneCall) {
     EXPECT_EQ(m_renderer->lastFrame().calls, 1);
 }
 
+TEST_P(SdlRendererTest, TriangleRunsDrawLikeMeshesWithVertexColoursUvsAndClip) {
+    // A 2 × 1 texture: white on the left, blue on the right.
+    stage::RefPtr<stage::Texture2D> tex(
+        stage::Texture2D::createWithPixels("mesh", 2, 1, {255, 255, 255, 255, 0, 0, 255, 255}));
+    DrawList list;
+    // A fan of two triangles over (0,0)–(400,400) that leaves the top-left
+    // triangle out: (0,0), (400,0), (400,400) and its left half (0..200) only.
+    const stage::DrawVertex fan[] = {{{0, 0}, {0.25f, 0.5f}},
+                                     {{400, 0}, {0.25f, 0.5f}},
+                                     {{400, 400}, {0.25f, 0.5f}},
+                                     {{200, 200}, {0.25f, 0.5f}}};
+    const uint16_t fanIndices[] = {0, 1, 3, 1, 2, 3};
+    DrawQuad item;
+    item.texture = tex.get();
+    item.color = {255, 0, 0, 255};  // white texels tinted red
+    EXPECT_TRUE(list.addTriangles(item, fan, 4, fanIndices, 6));
+    // A triangle of per-vertex colours, reading the blue texels.
+    const stage::DrawVertex coloured[] = {{{500, 500}, {0.75f, 0.5f}, {255, 255, 255, 255}},
+                                          {{700, 500}, {0.75f, 0.5f}, {255, 255, 255, 255}},
+                                          {{600, 700}, {0.75f, 0.5f}, {255, 255, 255, 255}}};
+    const uint16_t one[] = {0, 1, 2};
+    item.color = {255, 255, 255, 255};
+    EXPECT_TRUE(list.addTriangles(item, coloured, 3, one, 3));
+    // The same triangle higher up, cut by a scissor at x = 600.
+    const stage::DrawVertex high[] = {
+        {{500, 800}, {0.25f, 0.5f}}, {{700, 800}, {0.25f, 0.5f}}, {{600, 1000}, {0.25f, 0.5f}}};
+    item.clipped = true;
+    item.clip = {0, 0, 600, 1024};
+    EXPECT_TRUE(list.addTriangles(item, high, 3, one, 3));
+    // Indices out of range: nothing is added.
+    const uint16_t wrong[] = {0, 1, 7};
+    EXPECT_FALSE(list.addTriangles(item, high, 3, wrong, 3));
+    EXPECT_EQ(list.size(), 3u);
+
+    Frame f = draw(list);
+    expectNear(f.at(300, 50), {255, 0, 0, 255}, 2, "inside the lower triangle");
+    expectNear(f.at(350, 250), {255, 0, 0, 255}, 2, "inside the right triangle");
+    expectNear(f.at(50, 300), {0, 0, 0, 255}, 2, "the part the fan leaves out");
+    expectNear(f.at(600, 550), {0, 0, 255, 255}, 3, "the blue texels");
+    expectNear(f.at(560, 850), {255, 255, 255, 255}, 2, "left of the scissor");
+    expectNear(f.at(640, 850), {0, 0, 0, 255}, 2, "right of the scissor");
+}
+
+TEST_P(SdlRendererTest, BlendModesMixWithWhatIsUnderneath) {
+    // Each mode over an opaque (200, 100, 50) background.
+    struct Case {
+        stage::BlendMode mode;
+        Color4B source;
+        Color4B want;
+        const char* name;
+    };
+    const Case cases[] = {
+        {stage::BlendMode::Normal, {0, 0, 255, 128}, {100, 50, 153, 255}, "normal, half opaque"},
+        {stage::BlendMode::Additive, {50, 100, 100, 255}, {250, 200, 150, 255}, "additive"},
+        {stage::BlendMode::Multiply, {128, 255, 0, 255}, {100, 100, 0, 255}, "multiply"},
+        {stage::BlendMode::Screen, {128, 128, 128, 255}, {228, 178, 153, 255}, "screen"},
+    };
+    DrawList list;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        float x = float(i) * 150;
+        list.add(rectQuad(x, 0, 100, 100, {200, 100, 50, 255}));
+        DrawQuad top = rectQuad(x, 0, 100, 100, cases[i].source);
+        top.blend = cases[i].mode;
+        list.add(top);
+    }
+    Frame f = draw(list);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Color4B got = f.at(float(i) * 150 + 50, 50);
+        if (cases[i].mode == stage::BlendMode::Screen && !m_renderer->premultiplied()) {
+            // Without custom blending screen falls back to adding: lighter, never darker.
+            EXPECT_GE(got.r, 228) << cases[i].name;
+            continue;
+        }
+        expectNear(got, cases[i].want, 3, cases[i].name);
+    }
+}
+
+TEST_P(SdlRendererTest, PremultipliedTexturesAreNotMultipliedTwice) {
+    // Straight (128, 0, 0) at half alpha, stored premultiplied: (64, 0, 0, 128).
+    stage::RefPtr<stage::Texture2D> tex(stage::Texture2D::createWithPixels("pma", 1, 1, {64, 0, 0, 128}));
+    DrawList list;
+    DrawQuad q = rectQuad(0, 0, 768, 1024, {255, 255, 255, 255}, tex.get());
+    q.premultipliedTexture = true;
+    list.add(q);
+    expectNear(draw(list).at(10, 10), {64, 0, 0, 255}, 3, "half of 128 over black");
+}
+
+TEST_P(SdlRendererTest, SpritesAndMeshesOfOneTextureGoInOneCall) {
+    stage::RefPtr<stage::Texture2D> tex(
+        stage::Texture2D::createWithPixels("page", 1, 1, {255, 255, 255, 255}));
+    DrawList list;
+    const stage::DrawVertex tri[] = {{{0, 0}, {0, 0}}, {{10, 0}, {1, 0}}, {{0, 10}, {0, 1}}};
+    const uint16_t one[] = {0, 1, 2};
+    for (int i = 0; i < 300; ++i) {
+        list.add(rectQuad(float(i % 30) * 25, float(i / 30) * 100, 20, 20, {9, 9, 9, 255}, tex.get()));
+        if (i % 10 == 0) {
+            DrawQuad item;
+            item.texture = tex.get();
+            item.color = {9, 9, 9, 255};
+            list.addTriangles(item, tri, 3, one, 3);
+        }
+    }
+    draw(list);
+    EXPECT_EQ(m_renderer->lastFrame().quads, 330);
+    EXPECT_EQ(m_renderer->lastFrame().calls, 1);
+}
+
 TEST_P(SdlRendererTest, AFadeDimsTheOutgoingSceneThenShowsTheIncomingOne) {
     DrawList list;
     list.add(rectQuad(0, 0, 768, 1024, {200, 0, 0, 255}));  // outgoing: red
