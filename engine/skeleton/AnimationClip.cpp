@@ -116,6 +116,29 @@ void applyCurves(const CurveTimeline& tl, Skeleton& skeleton, float time) {
     }
 }
 
+void applyDeform(const DeformTimeline& tl, Skeleton& skeleton, float time) {
+    if (tl.keys.empty() || size_t(tl.slot) >= skeleton.getSlots().size()) return;
+    Slot& slot = skeleton.getSlots()[size_t(tl.slot)];
+    if (slot.getAttachment() != tl.attachment) return;
+    std::vector<float>& deform = slot.getDeform();
+    int i = keyAt(tl.keys, time);
+    if (i < 0) {
+        deform.clear();  // before the first key: the setup vertices
+        return;
+    }
+    const DeformTimeline::Key& k0 = tl.keys[size_t(i)];
+    if (size_t(i) + 1 >= tl.keys.size()) {
+        deform = k0.offsets;
+        return;
+    }
+    const DeformTimeline::Key& k1 = tl.keys[size_t(i) + 1];
+    float span = k1.time - k0.time;
+    float t = k0.curve.interpolate(0, 1, span > 0 ? (time - k0.time) / span : 1.0f);
+    deform.resize(k0.offsets.size());
+    for (size_t v = 0; v < deform.size() && v < k1.offsets.size(); ++v)
+        deform[v] = k0.offsets[v] + (k1.offsets[v] - k0.offsets[v]) * t;
+}
+
 }  // namespace
 
 void AnimationClip::apply(Skeleton& skeleton, float time) const {
@@ -125,6 +148,7 @@ void AnimationClip::apply(Skeleton& skeleton, float time) const {
         Slot& slot = skeleton.getSlots()[size_t(tl.slot)];
         slot.setAttachment(i < 0 ? slot.getData().setupAttachment : tl.keys[size_t(i)].attachment);
     }
+    for (const DeformTimeline& tl : deforms) applyDeform(tl, skeleton, time);
     if (drawOrder && !drawOrder->keys.empty()) {
         int i = keyAt(drawOrder->keys, time);
         skeleton.setDrawOrder(i < 0 ? std::vector<int>{} : drawOrder->keys[size_t(i)].order);
@@ -140,6 +164,9 @@ void AnimationClip::resetKeyed(Skeleton& skeleton) const {
         Slot& slot = skeleton.getSlots()[size_t(tl.slot)];
         slot.setAttachment(slot.getData().setupAttachment);
     }
+    for (const DeformTimeline& tl : deforms)
+        if (size_t(tl.slot) < skeleton.getSlots().size())
+            skeleton.getSlots()[size_t(tl.slot)].getDeform().clear();
     if (drawOrder) skeleton.setDrawOrder({});
 }
 

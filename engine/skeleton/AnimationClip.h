@@ -53,6 +53,19 @@ struct AttachmentTimeline {
     std::vector<Key> keys;
 };
 
+// Offsets keyed for one mesh of a slot; applied only while the slot shows
+// that mesh. Each key holds the whole offset list (zeros where not keyed).
+struct DeformTimeline {
+    struct Key {
+        float time = 0;
+        std::vector<float> offsets;
+        KeyCurve curve;  // the fraction of the way to the next key
+    };
+    int slot = 0;
+    const RegionAttachment* attachment = nullptr;
+    std::vector<Key> keys;
+};
+
 struct DrawOrderTimeline {
     struct Key {
         float time = 0;
@@ -71,6 +84,7 @@ public:
     float duration = 0;
     std::vector<CurveTimeline> curves;
     std::vector<AttachmentTimeline> attachments;
+    std::vector<DeformTimeline> deforms;
     std::optional<DrawOrderTimeline> drawOrder;
 
     void apply(Skeleton& skeleton, float time) const;

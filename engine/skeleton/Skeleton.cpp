@@ -65,19 +65,49 @@ void Skeleton::updateWorldTransform() {
 
 bool Skeleton::attachmentCorners(const Slot& slot, Vec2 out[4]) const {
     const RegionAttachment* a = slot.getAttachment();
-    if (!a) return false;
+    if (!a || a->mesh) return false;
     a->localCorners(out);
     for (int i = 0; i < 4; ++i) out[i] = slot.getBone()->localToWorld(out[i]);
+    return true;
+}
+
+bool Skeleton::attachmentVertices(const Slot& slot, std::vector<Vec2>& out) const {
+    out.clear();
+    const RegionAttachment* a = slot.getAttachment();
+    if (!a) return false;
+    if (!a->mesh) {
+        out.resize(4);
+        return attachmentCorners(slot, out.data());
+    }
+    const MeshAttachment& m = *a->mesh;
+    if (m.empty()) return false;
+    // A deform of the wrong length (keyed for another mesh) is ignored.
+    const std::vector<float>& deform = slot.getDeform();
+    bool deformed = deform.size() == m.deformLength();
+    auto offset = [&](size_t k) { return deformed ? Vec2{deform[2 * k], deform[2 * k + 1]} : Vec2{}; };
+    if (!m.weighted()) {
+        for (size_t i = 0; i < m.vertices.size(); ++i)
+            out.push_back(slot.getBone()->localToWorld(m.vertices[i] + offset(i)));
+        return true;
+    }
+    for (size_t i = 0; i + 1 < m.weightStart.size(); ++i) {
+        Vec2 sum;
+        for (uint32_t k = m.weightStart[i]; k < m.weightStart[i + 1]; ++k) {
+            const MeshAttachment::Weight& w = m.weights[k];
+            sum = sum + m_bones[size_t(w.bone)].localToWorld(w.position + offset(k)) * w.weight;
+        }
+        out.push_back(sum);
+    }
     return true;
 }
 
 bool Skeleton::getBounds(Rect& out) const {
     bool any = false;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    std::vector<Vec2> points;
     for (const Slot* s : m_drawOrder) {
-        Vec2 c[4];
-        if (!attachmentCorners(*s, c)) continue;
-        for (const Vec2& p : c) {
+        if (!attachmentVertices(*s, points)) continue;
+        for (const Vec2& p : points) {
             if (!any) {
                 minX = maxX = p.x;
                 minY = maxY = p.y;

@@ -42,8 +42,11 @@ public:
     void updateWorldTransform();
 
     // The four corners (DrawQuad order) of a slot's region attachment in
-    // skeleton space; false when the slot shows none.
+    // skeleton space; false when the slot shows none, or a mesh.
     bool attachmentCorners(const Slot& slot, Vec2 out[4]) const;
+    // The points of a slot's attachment in skeleton space: a region's four
+    // corners, or a mesh's vertices with their deform; false when none.
+    bool attachmentVertices(const Slot& slot, std::vector<Vec2>& out) const;
     // The box around every attachment shown now, whatever its alpha (the
     // game hides slots by alpha and still taps the character by its box).
     // False when nothing is shown.

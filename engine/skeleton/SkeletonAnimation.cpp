@@ -102,16 +102,32 @@ void SkeletonAnimation::draw(DrawList& list, const AffineTransform& toWorld, uin
         if (alpha <= 0) continue;
         DrawQuad q;
         q.texture = page.texture.get();
-        Vec2 corners[4];
-        m_skeleton.attachmentCorners(*slot, corners);
-        for (int i = 0; i < 4; ++i) q.corners[i] = toWorld.apply(corners[i]);
-        a->region->cornerUVs(q.uv);
+        q.premultipliedTexture = page.premultipliedAlpha;
         q.color = Color4B{toByte(sc.r * ac.r * float(m_color.r) / 255.0f),
                           toByte(sc.g * ac.g * float(m_color.g) / 255.0f),
                           toByte(sc.b * ac.b * float(m_color.b) / 255.0f), toByte(alpha)};
         q.blend = slot->getData().blend;
+        if (a->mesh) {
+            drawMesh(*slot, *a->mesh, q, toWorld, list);
+            continue;
+        }
+        Vec2 corners[4];
+        m_skeleton.attachmentCorners(*slot, corners);
+        for (int i = 0; i < 4; ++i) q.corners[i] = toWorld.apply(corners[i]);
+        a->region->cornerUVs(q.uv);
         list.add(q);
     }
+}
+
+void SkeletonAnimation::drawMesh(const Slot& slot, const MeshAttachment& mesh, const DrawQuad& item,
+                                 const AffineTransform& toWorld, DrawList& list) {
+    if (mesh.empty() || mesh.uvs.size() != mesh.vertexCount()) return;
+    if (!m_skeleton.attachmentVertices(slot, m_meshPoints)) return;
+    m_meshVertices.resize(m_meshPoints.size());
+    for (size_t i = 0; i < m_meshPoints.size(); ++i)
+        m_meshVertices[i] = {toWorld.apply(m_meshPoints[i]), mesh.uvs[i]};
+    list.addTriangles(item, m_meshVertices.data(), m_meshVertices.size(), mesh.triangles.data(),
+                      mesh.triangles.size());
 }
 
 Rect SkeletonAnimation::getBoundingBox() const {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/DrawList.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
@@ -69,8 +70,14 @@ protected:
     explicit SkeletonAnimation(std::shared_ptr<const SkeletonData> data);
 
 private:
+    void drawMesh(const Slot& slot, const MeshAttachment& mesh, const DrawQuad& item,
+                  const AffineTransform& toWorld, DrawList& list);
+
     Skeleton m_skeleton;
     AnimationState m_state;
+    // Reused by every mesh drawn, so a frame allocates nothing once warm.
+    std::vector<Vec2> m_meshPoints;
+    std::vector<DrawVertex> m_meshVertices;
 };
 
 }  // namespace stage

@@ -24,6 +24,23 @@ void RegionAttachment::localCorners(Vec2 out[4]) const {
     }
 }
 
+void MeshAttachment::mapUVs(const SkeletonAtlasRegion& region) {
+    // The packed pixels' corners in the page; any point inside is an affine
+    // mix of them, which also covers regions stored turned.
+    Vec2 c[4];
+    region.cornerUVs(c);
+    float w = float(region.width), h = float(region.height);
+    float ow = region.originalWidth > 0 ? float(region.originalWidth) : w;
+    float oh = region.originalHeight > 0 ? float(region.originalHeight) : h;
+    float top = oh - region.offsetY - h;  // the packed area's top, from the picture's top
+    uvs.clear();
+    for (const Vec2& uv : regionUVs) {
+        float s = w > 0 ? (uv.x * ow - region.offsetX) / w : 0;
+        float t = h > 0 ? (uv.y * oh - top) / h : 0;
+        uvs.push_back(c[2] + (c[3] - c[2]) * s + (c[0] - c[2]) * t);
+    }
+}
+
 const RegionAttachment* Skin::find(int slot, const std::string& name) const {
     for (const Entry& e : entries)
         if (e.slot == slot && e.attachment.name == name) return &e.attachment;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,8 +26,37 @@ struct BoneData {
     BoneInherit inherit = BoneInherit::Normal;
 };
 
-// A picture fixed to a bone, placed relative to it. Sizes are those of the
-// whole original picture, multiplied by the load scale.
+// The vertices of a mesh attachment. Unweighted, each vertex is a point in
+// the slot bone's space; weighted, it is the weighted sum of points in
+// several bones' spaces. Positions are multiplied by the load scale. A mesh
+// that could not be read is kept empty: it draws nothing.
+struct MeshAttachment {
+    struct Weight {
+        int bone = 0;
+        Vec2 position;
+        float weight = 0;
+    };
+    std::vector<Vec2> vertices;  // unweighted
+    // Weighted: vertex i sums weights[weightStart[i] .. weightStart[i + 1]).
+    std::vector<uint32_t> weightStart;
+    std::vector<Weight> weights;
+    std::vector<Vec2> regionUVs;  // 0..1 over the original picture, v from its top
+    std::vector<Vec2> uvs;        // the same points in the atlas page
+    std::vector<uint16_t> triangles;
+    int hull = 0;
+
+    bool weighted() const { return !weightStart.empty(); }
+    size_t vertexCount() const { return weighted() ? weightStart.size() - 1 : vertices.size(); }
+    bool empty() const { return triangles.empty(); }
+    // How many numbers a deform key holds: two per vertex, or per weight.
+    size_t deformLength() const { return 2 * (weighted() ? weights.size() : vertices.size()); }
+    // Page coordinates of the region UVs inside `region`.
+    void mapUVs(const SkeletonAtlasRegion& region);
+};
+
+// A picture fixed to a bone, placed relative to it: a rectangle, or a mesh
+// when `mesh` is set. Sizes are those of the whole original picture,
+// multiplied by the load scale.
 struct RegionAttachment {
     std::string name;  // the name slots and attachment keys use
     std::string path;  // the atlas region's name
@@ -34,9 +64,10 @@ struct RegionAttachment {
     float width = 0, height = 0;
     Color4F color;
     const SkeletonAtlasRegion* region = nullptr;  // none when the atlas lacks it: measured but not drawn
+    std::shared_ptr<const MeshAttachment> mesh;
 
     // Corners (bottom-left, bottom-right, top-left, top-right of the upright
-    // picture) in the bone's space, trimmed to the packed pixels.
+    // picture) in the bone's space, trimmed to the packed pixels (a region's).
     void localCorners(Vec2 out[4]) const;
 };
 

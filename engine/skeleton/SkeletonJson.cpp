@@ -252,7 +252,7 @@ private:
                 const Json& a = at.value();
                 if (!a.is_object()) throw Malformed{"attachment '" + at.key() + "' is not an object"};
                 std::string type = a.value("type", std::string("region"));
-                if (type != "region") {
+                if (type != "region" && type != "mesh") {
                     ++m_skippedAttachments[type];
                     continue;
                 }
@@ -271,9 +271,73 @@ private:
                 r.color = color(a, "color", true, r.name);
                 r.region = m_atlas ? m_atlas->findRegion(r.path) : nullptr;
                 if (!r.region && m_atlas && !m_atlas->empty()) m_missingRegions.insert(r.path);
+                if (type == "mesh") r.mesh = readMesh(a, r, m_data.slots[size_t(slot)].name);
                 skin.entries.push_back(std::move(entry));
             }
         }
+    }
+
+    // A mesh that cannot be drawn as written is kept empty, with the reason
+    // in the load's log line.
+    std::shared_ptr<const MeshAttachment> readMesh(const Json& a, const RegionAttachment& r,
+                                                   const std::string& slotName) {
+        auto mesh = std::make_shared<MeshAttachment>();
+        std::string problem = fillMesh(a, *mesh);
+        if (!problem.empty()) {
+            m_problems.push_back("mesh '" + r.name + "' of slot '" + slotName + "' " + problem +
+                                 ", drawn empty");
+            return std::make_shared<MeshAttachment>();
+        }
+        if (r.region) mesh->mapUVs(*r.region);
+        return mesh;
+    }
+
+    std::string fillMesh(const Json& a, MeshAttachment& m) {
+        auto numbers = [&](const char* field) {
+            std::vector<float> out;
+            if (a.contains(field) && a[field].is_array())
+                for (const Json& v : a[field]) out.push_back(v.get<float>());
+            return out;
+        };
+        std::vector<float> uvs = numbers("uvs"), vertices = numbers("vertices"),
+                           triangles = numbers("triangles");
+        if (uvs.empty() || uvs.size() % 2 != 0) return "has no uvs in pairs";
+        size_t count = uvs.size() / 2;
+        if (count > 65536) return "has too many vertices";
+        for (size_t i = 0; i < count; ++i) m.regionUVs.push_back({uvs[2 * i], uvs[2 * i + 1]});
+        if (vertices.size() == uvs.size()) {
+            for (size_t i = 0; i < count; ++i)
+                m.vertices.push_back({vertices[2 * i] * m_scale, vertices[2 * i + 1] * m_scale});
+        } else {
+            // Per vertex: a bone count, then bone index, x, y and weight for each.
+            size_t at = 0;
+            for (size_t i = 0; i < count; ++i) {
+                if (at >= vertices.size()) return "has fewer vertices than uvs";
+                float bones = vertices[at++];
+                if (bones < 1 || bones > 64 || at + size_t(bones) * 4 > vertices.size())
+                    return "has a vertex with a bad bone count";
+                m.weightStart.push_back(uint32_t(m.weights.size()));
+                float total = 0;
+                for (int b = 0; b < int(bones); ++b, at += 4) {
+                    int bone = int(vertices[at]);
+                    if (bone < 0 || size_t(bone) >= m_data.bones.size() || float(bone) != vertices[at])
+                        return "weights a vertex to an unknown bone";
+                    m.weights.push_back(
+                        {bone, {vertices[at + 1] * m_scale, vertices[at + 2] * m_scale}, vertices[at + 3]});
+                    total += vertices[at + 3];
+                }
+                if (!(total > 1e-6f)) return "has a vertex whose weights sum to nothing";
+            }
+            if (at != vertices.size()) return "has more vertices than uvs";
+            m.weightStart.push_back(uint32_t(m.weights.size()));
+        }
+        if (triangles.empty() || triangles.size() % 3 != 0) return "has no whole triangles";
+        for (float t : triangles) {
+            if (t < 0 || t >= float(count) || float(int(t)) != t) return "has a triangle index out of range";
+            m.triangles.push_back(uint16_t(t));
+        }
+        m.hull = a.value("hull", 0);
+        return {};
     }
 
     // --- animations ---
@@ -479,11 +543,85 @@ private:
                 readSlotTimelines(body, anim);
             else if (section == "drawOrder" || section == "draworder")
                 readDrawOrder(body, anim);
+            else if (section == "deform" || section == "attachments")
+                readDeformSection(body, anim, section == "attachments");
             else
                 skipTimeline(section, body);
         }
         anim.duration = m_duration;
         m_data.animations.push_back(std::move(anim));
+    }
+
+    // 3.8: deform > skin > slot > attachment > keys; 4.x: attachments >
+    // skin > slot > attachment > {deform: keys}.
+    void readDeformSection(const Json& skins, AnimationClip& anim, bool nested) {
+        if (!skins.is_object()) throw Malformed{"deform timelines are not an object"};
+        for (auto sk = skins.begin(); sk != skins.end(); ++sk) {
+            const Skin* skin = nullptr;
+            for (const Skin& candidate : m_data.skins)
+                if (candidate.name == sk.key()) skin = &candidate;
+            if (!sk.value().is_object()) throw Malformed{"deform timelines of skin '" + sk.key() + "'"};
+            for (auto sl = sk.value().begin(); sl != sk.value().end(); ++sl) {
+                int slot = m_data.findSlot(sl.key());
+                if (!sl.value().is_object()) throw Malformed{"deform timelines of slot '" + sl.key() + "'"};
+                for (auto at = sl.value().begin(); at != sl.value().end(); ++at) {
+                    const Json* keys = &at.value();
+                    if (nested) {
+                        if (!keys->is_object()) throw Malformed{"timelines of attachment '" + at.key() + "'"};
+                        for (auto tl = keys->begin(); tl != keys->end(); ++tl)
+                            if (tl.key() != "deform") skipTimeline("attachment " + tl.key(), tl.value());
+                        if (!keys->contains("deform")) continue;
+                        keys = &(*keys)["deform"];
+                    }
+                    const RegionAttachment* a = skin && slot >= 0 ? skin->find(slot, at.key()) : nullptr;
+                    if (!a || !a->mesh) {
+                        m_problems.push_back("animation '" + anim.name + "' deforms '" + at.key() +
+                                             "', which is no mesh of slot '" + sl.key() + "'");
+                        scanTimes(*keys);
+                        continue;
+                    }
+                    readDeformTimeline(slot, *a, *keys, anim);
+                }
+            }
+        }
+    }
+
+    void readDeformTimeline(int slot, const RegionAttachment& a, const Json& keys, AnimationClip& anim) {
+        if (!keys.is_array()) throw Malformed{"deform keys are not a list"};
+        DeformTimeline tl;
+        tl.slot = slot;
+        tl.attachment = &a;
+        size_t length = a.mesh->deformLength();
+        for (const Json& k : keys) {
+            DeformTimeline::Key key;
+            key.time = time(k);
+            key.offsets.assign(length, 0.0f);
+            size_t offset = size_t(std::max(0, k.value("offset", 0)));
+            if (k.contains("vertices") && k["vertices"].is_array()) {
+                const Json& v = k["vertices"];
+                for (size_t i = 0; i < v.size() && offset + i < length; ++i)
+                    key.offsets[offset + i] = v[i].get<float>() * m_scale;
+            }
+            key.curve = curve(k, 0, 1.0f);
+            tl.keys.push_back(std::move(key));
+        }
+        std::stable_sort(
+            tl.keys.begin(), tl.keys.end(),
+            [](const DeformTimeline::Key& x, const DeformTimeline::Key& y) { return x.time < y.time; });
+        if (m_v4) {
+            for (size_t i = 0; i + 1 < tl.keys.size(); ++i) {
+                KeyCurve& c = tl.keys[i].curve;
+                if (c.kind != KeyCurve::Kind::Bezier) continue;
+                float t0 = tl.keys[i].time, span = tl.keys[i + 1].time - t0;
+                if (span <= 0) {
+                    c = {};
+                    continue;
+                }
+                c.x1 = (c.x1 - t0) / span;
+                c.x2 = (c.x2 - t0) / span;
+            }
+        }
+        anim.deforms.push_back(std::move(tl));
     }
 
     void readBoneTimelines(const Json& bones, AnimationClip& anim) {

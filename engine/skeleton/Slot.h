@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -31,7 +32,15 @@ public:
     void setAlpha(float a) { m_color.a = a; }
 
     const RegionAttachment* getAttachment() const { return m_attachment; }
-    void setAttachment(const RegionAttachment* a) { m_attachment = a; }
+    // Another attachment drops the deform keyed for the one before.
+    void setAttachment(const RegionAttachment* a) {
+        if (a != m_attachment) m_deform.clear();
+        m_attachment = a;
+    }
+    // Offsets a deform key adds to the mesh's vertices (or weights), empty
+    // when none is keyed.
+    std::vector<float>& getDeform() { return m_deform; }
+    const std::vector<float>& getDeform() const { return m_deform; }
 
     void setToSetupPose();  // setup colour and attachment
 
@@ -41,6 +50,7 @@ private:
     Bone* m_bone;
     Color4F m_color;
     const RegionAttachment* m_attachment = nullptr;
+    std::vector<float> m_deform;
 };
 
 }  // namespace stage

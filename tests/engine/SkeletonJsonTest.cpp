@@ -211,7 +211,7 @@ TEST_F(SkeletonJsonFiles, LoadsAFileWithItsAtlasAndNotesSkippedKindsOnce) {
     EXPECT_FLOAT_EQ(data->findAnimation("stomp")->duration, 2);
     EXPECT_EQ(countEvents("error", "skeleton"), 0u);
     ASSERT_EQ(countEvents("trace", "skeleton"), 1u);
-    EXPECT_NE(EventLog::instance().events().back().detail.find("mesh"), std::string::npos);
+    EXPECT_NE(EventLog::instance().events().back().detail.find("clipping"), std::string::npos);
 }
 
 TEST_F(SkeletonJsonFiles, MissingOrMalformedSkeletonIsEmptyWithOneLogLine) {
