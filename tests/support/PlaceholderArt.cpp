@@ -21,6 +21,10 @@
 namespace {
 
 void writePng(const std::filesystem::path& file, int w, int h) {
+    // One flat colour: the quickest filter and deflate level make the same
+    // picture in a fraction of the time (most of a scene test's set-up).
+    stbi_write_force_png_filter = 0;
+    stbi_write_png_compression_level = 1;
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 200);
     stbi_write_png(file.string().c_str(), w, h, 4, pixels.data(), w * 4);
 }
