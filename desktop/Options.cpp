@@ -88,6 +88,8 @@ std::string usageText() {
            defaultStorePath() +
            ")\n"
            "  --config FILE         the game's configuration (default: ~/.config/nuvelorima/nuvelorima.cfg)\n"
+           "  --open N|NAME         start straight in activity N (or the scene NAME), past the splash and "
+           "menus\n"
            "  --headless            no window, no sound device; frames run as fast as possible\n"
            "  --sound-device        open the sound device even when headless (SDL_AUDIODRIVER=dummy: "
            "nowhere)\n"
@@ -144,6 +146,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             if (!value(&o.assetsDir)) break;
         } else if (arg == "--store") {
             if (!value(&o.storePath)) break;
+        } else if (arg == "--open") {
+            if (!value(&o.openScene)) break;
         } else if (arg == "--config") {
             if (!value(&o.configFile)) break;
         } else if (arg == "--replay") {

@@ -23,9 +23,10 @@ struct Options {
     int windowWidth = 0, windowHeight = 0;  // 0: a tall window fitting the screen (headless: 576 × 1024)
     std::string promoImage;                 // the host turns promotion on with this image
     bool fullAdAtLevel = false;             // the host asks for a full-screen advert at the level screen
-    bool captions = false;                  // spoken lines also shown as text
-    bool stats = false;                     // print frame times at exit
-    bool verbose = false;                   // debug traces on stderr
+    std::string openScene;     // --open: an activity number or a scene's name to start in; empty: the splash
+    bool captions = false;     // spoken lines also shown as text
+    bool stats = false;        // print frame times at exit
+    bool verbose = false;      // debug traces on stderr
     bool soundDevice = false;  // open the sound device even when headless (decodes every sound for real)
     bool help = false;
 };

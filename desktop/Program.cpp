@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -171,6 +172,10 @@ private:
     bool openWindow(std::string* why);
     void startSound();
     void startGame();
+    // Replaces the splash with activity `which` (a number) or the scene of
+    // that name; an error text when the game has no such scene.
+    std::string openStartScene(const std::string& which);
+    std::string m_openError;
     int playInWindow();
     int runReplay(const ReplayScript& script);
     int runMonkey();
@@ -376,7 +381,19 @@ void Program::startGame() {
         }
     }
     if (m_options.captions && m_game.captionsOn) m_game.captionsOn();
+    if (!m_options.openScene.empty()) m_openError = openStartScene(m_options.openScene);
     m_lastFrame = Clock::now();
+}
+
+std::string Program::openStartScene(const std::string& which) {
+    int number = 0;
+    const auto [end, ec] = std::from_chars(which.data(), which.data() + which.size(), number);
+    if (ec == std::errc() && end == which.data() + which.size()) {
+        if (!m_game.openActivity) return "this build cannot open activities";
+        return m_game.openActivity(number);
+    }
+    if (!m_game.openNamedScene) return "this build cannot open named scenes";
+    return m_game.openNamedScene(which);
 }
 
 // --- input and the window loop -----------------------------------------------
@@ -662,6 +679,7 @@ int Program::run() {
         startSound();
     }
     startGame();
+    if (!m_openError.empty()) return fail(2, "--open: " + m_openError);
 
     int code = m_options.monkeySeconds > 0    ? runMonkey()
                : m_options.replayFile.empty() ? playInWindow()

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/Globals.h"
 #include "desktop/GameEntry.h"
+#include "desktop/Program.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -53,4 +60,36 @@ TEST(GameEntry, OpenSetsTheCurrentActivityAndStartsItsSceneFromTheTable) {
     unregisterActivity(43);
     EXPECT_NE(game.openActivity(43).find("not in the game's activity table"), std::string::npos);
     director->reset();
+}
+
+// `--open N` and `--open NAME` start the program straight in a scene, past
+// the splash and the menus; one the game does not have is a clear error.
+TEST(GameEntry, TheProgramOpensANumberedOrNamedSceneAtStartAndRefusesAnUnknownOne) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("nuvelorima-open-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct Case {
+        const char* open;
+        const char* expectedScene;  // nullptr: refused
+    };
+    for (Case c : {Case{"1", "Hand_wash_view"}, Case{"PutMyClothAway", "PutMyClothAway"}, Case{"99", nullptr},
+                   Case{"NoSuchScene", nullptr}}) {
+        SCOPED_TRACE(c.open);
+        std::ofstream(dir / "t.replay")
+            << "wait 1\nexpect scene " << (c.expectedScene ? c.expectedScene : "x") << "\n";
+        std::vector<std::string> args = {
+            "--headless", "--replay", (dir / "t.replay").string(), "--store", (dir / "store.sqlite").string(),
+            "--open",     c.open};
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        const int code = desktop::runProgram(args, desktop::gameEntry());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, c.expectedScene ? 0 : 2) << err;
+        if (!c.expectedScene) {
+            EXPECT_NE(err.find("--open:"), std::string::npos) << err;
+        }
+    }
+    fs::remove_all(dir);
 }
