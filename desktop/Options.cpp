@@ -90,6 +90,9 @@ std::string usageText() {
            "  --config FILE         the game's configuration (default: ~/.config/nuvelorima/nuvelorima.cfg)\n"
            "  --open N|NAME         start straight in activity N (or the scene NAME), past the splash and "
            "menus\n"
+           "  --check-art DIR       check an art folder against what the game loads (no window); exit 0\n"
+           "                        when nothing is missing or broken; --json: as JSON; --sheet OUT.png:\n"
+           "                        contact sheets OUT_area.png of its pictures beside the placeholders\n"
            "  --headless            no window, no sound device; frames run as fast as possible\n"
            "  --sound-device        open the sound device even when headless (SDL_AUDIODRIVER=dummy: "
            "nowhere)\n"
@@ -148,6 +151,12 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             if (!value(&o.storePath)) break;
         } else if (arg == "--open") {
             if (!value(&o.openScene)) break;
+        } else if (arg == "--check-art") {
+            if (!value(&o.checkArt)) break;
+        } else if (arg == "--sheet") {
+            if (!value(&o.sheet)) break;
+        } else if (arg == "--json") {
+            o.json = true;
         } else if (arg == "--config") {
             if (!value(&o.configFile)) break;
         } else if (arg == "--replay") {
@@ -193,6 +202,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             break;
         }
     }
+    if (result.error.empty() && (o.json || !o.sheet.empty()) && o.checkArt.empty())
+        result.error = std::string(o.json ? "--json" : "--sheet") + " goes with --check-art DIR";
     if (result.error.empty() && o.headless && o.replayFile.empty() && o.monkeySeconds == 0 && !o.help)
         result.error = "--headless needs --replay FILE or --monkey SECONDS (there is nobody to play)";
     if (result.error.empty() && o.monkeySeconds > 0 && !o.replayFile.empty())

@@ -24,6 +24,9 @@ struct Options {
     std::string promoImage;                 // the host turns promotion on with this image
     bool fullAdAtLevel = false;             // the host asks for a full-screen advert at the level screen
     std::string openScene;     // --open: an activity number or a scene's name to start in; empty: the splash
+    std::string checkArt;      // --check-art: an art folder to check against what the game loads
+    std::string sheet;         // --sheet: contact sheets of that folder (OUT.png gives OUT_area.png)
+    bool json = false;         // --json: the check's report as JSON
     bool captions = false;     // spoken lines also shown as text
     bool stats = false;        // print frame times at exit
     bool verbose = false;      // debug traces on stderr

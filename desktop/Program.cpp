@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 
+#include "desktop/ArtCheck.h"
 #include "desktop/DesktopHostBackend.h"
 #include "desktop/ExactFit.h"
 #include "desktop/GameEntry.h"
@@ -706,6 +707,9 @@ int runProgram(const std::vector<std::string>& args, const GameEntry& game) {
         std::printf("%s", usageText().c_str());
         return 0;
     }
+    if (!parsed.options.checkArt.empty())
+        return runArtCheck(parsed.options.checkArt, placeholderDir(), parsed.options.json,
+                           parsed.options.sheet);
     Program program(parsed.options, game);
     return program.run();
 }

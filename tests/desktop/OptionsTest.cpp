@@ -28,7 +28,12 @@ TEST(Options, EveryOptionIsRead) {
                                              "/tmp/more.png",
                                              "--full-ad-at-level",
                                              "--config",
-                                             "/etc/n.cfg"});
+                                             "/etc/n.cfg",
+                                             "--check-art",
+                                             "real-art",
+                                             "--sheet",
+                                             "sheet.png",
+                                             "--json"});
     ASSERT_EQ(r.error, "");
     const desktop::Options& o = r.options;
     EXPECT_EQ(o.assetsDir, "art");
@@ -51,6 +56,9 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(o.promoImage, "/tmp/more.png");
     EXPECT_TRUE(o.fullAdAtLevel);
     EXPECT_EQ(o.configFile, "/etc/n.cfg");
+    EXPECT_EQ(o.checkArt, "real-art");
+    EXPECT_EQ(o.sheet, "sheet.png");
+    EXPECT_TRUE(o.json);
 }
 
 TEST(Options, NoOptionsMeansAWindowWithDefaults) {
@@ -99,6 +107,9 @@ TEST(Options, BadOptionsGiveAClearMessage) {
         {{"--window", "768"}, "--window wants"},
         {{"--window", "0x0"}, "--window wants"},
         {{"--headless"}, "--headless needs --replay"},
+        {{"--sheet", "s.png"}, "--sheet goes with --check-art DIR"},
+        {{"--json"}, "--json goes with --check-art DIR"},
+        {{"--check-art"}, "--check-art needs a value"},
     };
     for (const Case& c : cases) {
         desktop::OptionsResult r = parseOptions(c.args);

@@ -10,6 +10,7 @@
 #include <regex>
 #include <set>
 
+#include "desktop/ArtContract.h"
 #include "engine/io/PlistReader.h"
 #include "engine/scene/ParticleSystemConfig.h"
 #include "engine/skeleton/SkeletonAtlas.h"
@@ -37,24 +38,17 @@ const std::vector<assetgen::Manifest>& manifests() {
     return list;
 }
 
-std::vector<std::string> fixtureLines(const std::string& file) {
-    std::ifstream in(kSource / "tests/tools/fixtures" / file);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] != '#') lines.push_back(line);
-    }
-    return lines;
+// The art contract, shared with `nuvelorima --check-art`.
+std::string contractText(const std::string& file) {
+    return readAll(kSource / "assets/contract" / file);
 }
 
-// skeleton -> kind -> names
-std::map<std::string, std::map<std::string, std::vector<std::string>>> contract() {
-    std::map<std::string, std::map<std::string, std::vector<std::string>>> c;
-    for (const auto& line : fixtureLines("skeleton_contract.txt")) {
-        size_t a = line.find('\t'), b = line.find('\t', a + 1);
-        c[line.substr(0, a)][line.substr(a + 1, b - a - 1)].push_back(line.substr(b + 1));
-    }
-    return c;
+std::vector<std::string> fixtureLines(const std::string& file) {
+    return desktop::contractLines(contractText(file));
+}
+
+desktop::SkeletonContract contract() {
+    return desktop::parseSkeletonContract(contractText("skeleton_contract.txt"));
 }
 
 const assetgen::ImageSpec* findImage(const std::string& name) {
@@ -120,27 +114,21 @@ TEST(PlaceholderSet, SkeletonsHoldTheAnimationsSlotsAndBonesTheGameUses) {
     }
 }
 
-TEST(PlaceholderSet, SceneTimersBuiltOnAnimationLengthsWork) {
-    // Wake-up: the girl wakes, looks round and sits up before the line at 6 s.
-    EXPECT_LE(duration("Sleep_View", "Sleep_To_Wake") + duration("Sleep_View", "Sleep_Lookaround") +
-                  duration("Sleep_View", "Sleep_to_sitting"),
-              6.0);
-    // Light off restarts the ZZZ after look-around and yawn, before the burst at 6 s.
-    EXPECT_LE(duration("Sleep_View", "Sleep_Lookaround") + duration("Sleep_View", "Yawn"), 5.0);
-    // Bedtime reads W from the sitting girl, who must match the lying girl.
-    for (const char* a : {"Sitting_To_Sleep", "Sleep_Lookaround", "Yawn"}) {
-        EXPECT_DOUBLE_EQ(duration("Sitt_On_Bed", a), duration("Sleep_View", a)) << a;
+TEST(PlaceholderSet, SceneTimersHoldForTheAnimationsAndRecordings) {
+    // The rules live in the art contract; the generated set must keep every one of them.
+    std::vector<std::string> unreadable;
+    const auto rules = desktop::parseTimerRules(contractText("timers.txt"), &unreadable);
+    EXPECT_TRUE(unreadable.empty()) << unreadable.front();
+    ASSERT_GT(rules.size(), 10u);
+    auto length = [](const desktop::TimerRule::Term& t) -> std::optional<double> {
+        if (t.kind == "anim") return duration(t.first, t.second);
+        return assetfiles::mp3Seconds(readAll(kGenerated / t.first));
+    };
+    for (const auto& rule : rules) {
+        const desktop::RuleResult r = desktop::evaluate(rule, length);
+        EXPECT_TRUE(r.measured && r.holds) << rule.scene << ": " << rule.text << " (" << r.left << " against "
+                                           << r.right << "): " << rule.why;
     }
-    EXPECT_LE(duration("Sitt_On_Bed", "Sitting_To_Sleep") + duration("Sitt_On_Bed", "Sleep_Lookaround") +
-                  duration("Sitt_On_Bed", "Yawn"),
-              6.0);
-    EXPECT_GT(duration("Potty_View", "Front_step_2"), 0.5);  // the wiping voice waits duration - 0.5 s
-    EXPECT_GT(duration("Dressup", "Drink"), 0.25);
-    EXPECT_GT(duration("Washing_Machine_View", "Drink") + duration("Washing_Machine_View", "002_WB_Gargle"),
-              0.3);
-    EXPECT_DOUBLE_EQ(duration("Washing_Machine_View", "Rmove_Cloth"),
-                     duration("Washing_Machine_View", "Laugh_2"));
-    EXPECT_GT(duration("HI_FI", "Hi_Fi_Step_3"), 0.5);
 }
 
 TEST(PlaceholderSet, OnlyTilesPraiseAndTheTitleCarryWords) {
@@ -277,18 +265,6 @@ TEST(PlaceholderSet, GeneratedSkeletonsLoadWithTheirAnimationsAndBodies) {
             EXPECT_NE(slot.setupAttachment->region, nullptr) << name << " " << slot.name;
         }
     }
-}
-
-TEST(PlaceholderSet, RecordingsFitTheirFixedTimers) {
-    auto seconds = [](const std::string& n) { return assetfiles::mp3Seconds(readAll(kGenerated / n)); };
-    EXPECT_LE(seconds("duckling story.mp3"), 54.0);  // starts 2.2 s into a 56.2 s timer
-    EXPECT_GT(seconds("duckling story.mp3"), 20.0);
-    EXPECT_LE(seconds("bed time prayer.mp3"), 12.65);
-    EXPECT_NEAR(seconds("ChangeSound3.mp3"), 1.2, 0.1);
-    EXPECT_LE(seconds("Bath_Start.mp3"), duration("Bath_Character", "Bath_Start") + 0.1);
-    EXPECT_GE(seconds("Powder pour.mp3"), 1.0);
-    EXPECT_GE(seconds("liquid  pour.mp3"), 1.0);
-    EXPECT_LE(seconds("Boy_Front_step_2_washroom.mp3"), duration("Potty_View", "Front_step_2") - 0.5 + 0.1);
 }
 
 TEST(PlaceholderSet, EveryAssetNameInTheGameSourcesIsMade) {
