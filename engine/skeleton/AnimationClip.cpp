@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/skeleton/ConstraintKeys.h"
 #include "engine/skeleton/Skeleton.h"
 
 namespace stage {
@@ -10,10 +11,14 @@ namespace stage {
 namespace {
 
 bool isSlotProperty(TimelineProperty p) {
-    return p >= TimelineProperty::SlotRed;
+    return p >= TimelineProperty::SlotRed && p <= TimelineProperty::SlotAlpha;
 }
 
 void setProperty(Skeleton& skeleton, int target, TimelineProperty p, float v) {
+    if (isConstraintProperty(p)) {
+        setConstraintProperty(skeleton, target, p, v);
+        return;
+    }
     if (isSlotProperty(p)) {
         if (target < 0 || size_t(target) >= skeleton.getSlots().size()) return;
         Color4F& c = skeleton.getSlots()[size_t(target)].getColor();
@@ -66,6 +71,7 @@ void setProperty(Skeleton& skeleton, int target, TimelineProperty p, float v) {
 
 // The keyed value that leaves the setup pose as it is.
 float setupValue(const Skeleton& skeleton, int target, TimelineProperty p) {
+    if (isConstraintProperty(p)) return constraintSetupValue(skeleton, target, p);
     if (isSlotProperty(p)) {
         const Color4F& c = skeleton.getData().slots[size_t(target)].color;
         switch (p) {
@@ -146,7 +152,14 @@ void AnimationClip::apply(Skeleton& skeleton, float time) const {
     for (const AttachmentTimeline& tl : attachments) {
         int i = keyAt(tl.keys, time);
         Slot& slot = skeleton.getSlots()[size_t(tl.slot)];
-        slot.setAttachment(i < 0 ? slot.getData().setupAttachment : tl.keys[size_t(i)].attachment);
+        if (i < 0) {
+            slot.setAttachment(skeleton.setupAttachment(slot));
+            continue;
+        }
+        // Under a skin a key's name is looked up in it.
+        const AttachmentTimeline::Key& key = tl.keys[size_t(i)];
+        bool bySkin = skeleton.getSkin() && key.name;
+        slot.setAttachment(bySkin ? skeleton.getAttachment(tl.slot, *key.name) : key.attachment);
     }
     for (const DeformTimeline& tl : deforms) applyDeform(tl, skeleton, time);
     if (drawOrder && !drawOrder->keys.empty()) {
@@ -162,7 +175,7 @@ void AnimationClip::resetKeyed(Skeleton& skeleton) const {
                         setupValue(skeleton, tl.target, tl.properties[ch]));
     for (const AttachmentTimeline& tl : attachments) {
         Slot& slot = skeleton.getSlots()[size_t(tl.slot)];
-        slot.setAttachment(slot.getData().setupAttachment);
+        slot.setAttachment(skeleton.setupAttachment(slot));
     }
     for (const DeformTimeline& tl : deforms)
         if (size_t(tl.slot) < skeleton.getSlots().size())

@@ -12,7 +12,7 @@ struct RegionAttachment;
 
 // What a keyed channel drives. Bone values are relative to the setup pose
 // (rotation, translation and shear add to it, scale multiplies it); slot
-// colour channels are absolute.
+// colour channels and constraint values are absolute.
 enum class TimelineProperty {
     BoneRotate,
     BoneX,
@@ -25,6 +25,23 @@ enum class TimelineProperty {
     SlotGreen,
     SlotBlue,
     SlotAlpha,
+    // Constraint values (absolute; the target is the constraint's index).
+    IkMix,
+    IkSoftness,
+    IkBend,  // 1 or -1
+    IkCompress,
+    IkStretch,
+    TransformMixRotate,
+    TransformMixX,
+    TransformMixY,
+    TransformMixScaleX,
+    TransformMixScaleY,
+    TransformMixShearY,
+    PathPosition,
+    PathSpacing,
+    PathMixRotate,
+    PathMixX,
+    PathMixY,
 };
 
 // Keys of up to four values that travel together (translate x/y, rgba).
@@ -35,7 +52,7 @@ struct CurveTimeline {
         float values[4] = {0, 0, 0, 0};
         KeyCurve curves[4];
     };
-    int target = 0;  // bone or slot index
+    int target = 0;  // bone, slot or constraint index
     int channels = 1;
     TimelineProperty properties[4] = {};
     // Older exports turn a bone the short way between two keys.

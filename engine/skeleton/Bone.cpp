@@ -67,26 +67,102 @@ float Bone::getWorldRotationX() const {
 }
 
 void Bone::updateWorldTransform() {
+    updateWorldTransform({m_x, m_y, m_rotation, m_scaleX, m_scaleY, m_shearX, m_shearY});
+}
+
+void Bone::updateWorldTransform(const BoneLocal& l) {
+    m_applied = l;
+    m_appliedValid = true;
     // The local matrix: the x axis turned by rotation + shearX, the y axis by
     // rotation + 90 + shearY, each stretched by its scale.
-    float rx = (m_rotation + m_shearX) * kDegToRad;
-    float ry = (m_rotation + 90 + m_shearY) * kDegToRad;
-    Matrix2 local{std::cos(rx) * m_scaleX, std::cos(ry) * m_scaleY, std::sin(rx) * m_scaleX,
-                  std::sin(ry) * m_scaleY};
+    float rx = (l.rotation + l.shearX) * kDegToRad;
+    float ry = (l.rotation + 90 + l.shearY) * kDegToRad;
+    Matrix2 local{std::cos(rx) * l.scaleX, std::cos(ry) * l.scaleY, std::sin(rx) * l.scaleX,
+                  std::sin(ry) * l.scaleY};
     Matrix2 world = local;
     if (!m_parent) {
-        m_worldX = m_x;
-        m_worldY = m_y;
+        m_worldX = l.x;
+        m_worldY = l.y;
     } else {
         const Bone& p = *m_parent;
-        m_worldX = p.m_a * m_x + p.m_b * m_y + p.m_worldX;
-        m_worldY = p.m_c * m_x + p.m_d * m_y + p.m_worldY;
+        m_worldX = p.m_a * l.x + p.m_b * l.y + p.m_worldX;
+        m_worldY = p.m_c * l.x + p.m_d * l.y + p.m_worldY;
         world = inherited({p.m_a, p.m_b, p.m_c, p.m_d}, local, m_data->inherit);
     }
     m_a = world.a;
     m_b = world.b;
     m_c = world.c;
     m_d = world.d;
+}
+
+const BoneLocal& Bone::getApplied() {
+    if (!m_appliedValid) updateAppliedTransform();
+    return m_applied;
+}
+
+void Bone::resetApplied() {
+    m_applied = {m_x, m_y, m_rotation, m_scaleX, m_scaleY, m_shearX, m_shearY};
+    m_appliedValid = true;
+}
+
+void Bone::setWorldMatrix(float a, float b, float c, float d) {
+    m_a = a;
+    m_b = b;
+    m_c = c;
+    m_d = d;
+    m_appliedValid = false;
+}
+
+void Bone::setWorldPosition(float x, float y) {
+    m_worldX = x;
+    m_worldY = y;
+    m_appliedValid = false;
+}
+
+Vec2 Bone::worldToLocal(Vec2 world) const {
+    float det = m_a * m_d - m_b * m_c;
+    if (det == 0) return {};
+    float x = world.x - m_worldX, y = world.y - m_worldY;
+    return {(x * m_d - y * m_b) / det, (y * m_a - x * m_c) / det};
+}
+
+void Bone::updateAppliedTransform() {
+    m_appliedValid = true;
+    // The world matrix relative to the parent's (the parent's inverse times
+    // this one), split into rotation, scale and shear again.
+    float pa = 1, pb = 0, pc = 0, pd = 1, px = 0, py = 0;
+    if (m_parent) {
+        pa = m_parent->m_a;
+        pb = m_parent->m_b;
+        pc = m_parent->m_c;
+        pd = m_parent->m_d;
+        px = m_parent->m_worldX;
+        py = m_parent->m_worldY;
+    }
+    float det = pa * pd - pb * pc;
+    float pid = det != 0 ? 1 / det : 0;
+    float dx = m_worldX - px, dy = m_worldY - py;
+    BoneLocal& l = m_applied;
+    l.x = (dx * pd - dy * pb) * pid;
+    l.y = (dy * pa - dx * pc) * pid;
+    float ia = pid * pd, id = pid * pa, ib = pid * pb, ic = pid * pc;
+    float ra = ia * m_a - ib * m_c, rb = ia * m_b - ib * m_d;
+    float rc = id * m_c - ic * m_a, rd = id * m_d - ic * m_b;
+    // x axis: rotation and scale x; y axis: its own length and its turn
+    // beyond a right angle (shear y), mirrored when the matrix mirrors.
+    float sign = ra * rd - rb * rc < 0 ? -1.0f : 1.0f;
+    float yAngle = std::atan2(sign * rd, sign * rb) * kRadToDeg;
+    l.shearX = 0;
+    l.scaleX = std::sqrt(ra * ra + rc * rc);
+    l.scaleY = sign * std::sqrt(rb * rb + rd * rd);
+    if (l.scaleX > 0.0001f) {
+        l.rotation = std::atan2(rc, ra) * kRadToDeg;
+        l.shearY = std::remainder(yAngle - l.rotation - 90, 360.0f);
+    } else {
+        l.scaleX = 0;
+        l.rotation = yAngle - 90;
+        l.shearY = 0;
+    }
 }
 
 }  // namespace stage

@@ -6,6 +6,12 @@
 
 namespace stage {
 
+// Local values of a bone: position in the parent's space, rotation and shear
+// in degrees, scale.
+struct BoneLocal {
+    float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;
+};
+
 // A bone of a posed skeleton: its local values (setup pose plus what the
 // animations key) and the world transform they give, in the skeleton's own
 // space, which is the space of the skeleton node (y up, rotation in degrees
@@ -49,11 +55,34 @@ public:
     void setToSetupPose();
     // Parents must be updated first (the skeleton keeps bones parent-first).
     void updateWorldTransform();
+    // The world transform from the given local values instead of the bone's
+    // own; constraints pose bones this way, the keyed values stay as they are.
+    void updateWorldTransform(const BoneLocal& local);
+
+    // The local values the world transform was last computed from; after a
+    // constraint changed the world matrix directly they are worked back from
+    // it (relative to the parent's world matrix).
+    const BoneLocal& getApplied();
+    void resetApplied();  // the applied values are the keyed ones again
+    // Constraints that move the world transform directly.
+    void setWorldMatrix(float a, float b, float c, float d);
+    void setWorldPosition(float x, float y);
+    Vec2 worldToLocal(Vec2 world) const;
+
+    // A bone that only some skins use is inactive (not posed, its slots not
+    // drawn) while the skin shown does not list it.
+    bool isActive() const { return m_active; }
+    void setActive(bool active) { m_active = active; }
 
 private:
+    void updateAppliedTransform();
+
     const BoneData* m_data;
     Bone* m_parent;
     float m_x = 0, m_y = 0, m_rotation = 0, m_scaleX = 1, m_scaleY = 1, m_shearX = 0, m_shearY = 0;
+    BoneLocal m_applied;
+    bool m_appliedValid = false;
+    bool m_active = true;
     float m_a = 1, m_b = 0, m_c = 0, m_d = 1, m_worldX = 0, m_worldY = 0;
 };
 

@@ -15,8 +15,90 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : m_data(std::move(
         const SlotData& s = m_data->slots[i];
         m_slots.emplace_back(s, int(i), &m_bones[size_t(s.bone)]);
     }
+    makeConstraints();
     setToSetupPose();
+    updateCache();
     updateWorldTransform();
+}
+
+void Skeleton::makeConstraints() {
+    auto bonesOf = [this](const ConstraintBase& c) {
+        std::vector<Bone*> out;
+        for (int b : c.bones) out.push_back(&m_bones[size_t(b)]);
+        return out;
+    };
+    m_ik.reserve(m_data->ikConstraints.size());
+    for (const IkConstraintData& c : m_data->ikConstraints)
+        m_ik.emplace_back(c, bonesOf(c), &m_bones[size_t(c.target)]);
+    m_transform.reserve(m_data->transformConstraints.size());
+    for (const TransformConstraintData& c : m_data->transformConstraints)
+        m_transform.emplace_back(c, bonesOf(c), &m_bones[size_t(c.target)]);
+    m_path.reserve(m_data->pathConstraints.size());
+    for (const PathConstraintData& c : m_data->pathConstraints)
+        m_path.emplace_back(c, bonesOf(c), &m_slots[size_t(c.target)], m_bones);
+}
+
+namespace {
+template <typename C>
+C* findByName(std::vector<C>& list, const std::string& name) {
+    for (C& c : list)
+        if (c.getData().name == name) return &c;
+    return nullptr;
+}
+}  // namespace
+
+IkConstraint* Skeleton::findIkConstraint(const std::string& name) {
+    return findByName(m_ik, name);
+}
+
+TransformConstraint* Skeleton::findTransformConstraint(const std::string& name) {
+    return findByName(m_transform, name);
+}
+
+PathConstraint* Skeleton::findPathConstraint(const std::string& name) {
+    return findByName(m_path, name);
+}
+
+bool Skeleton::setSkin(const std::string& name) {
+    const Skin* skin = m_data->findSkin(name);
+    if (!skin) return false;
+    setSkin(skin);
+    return true;
+}
+
+void Skeleton::setSkin(const Skin* skin) {
+    if (skin == m_skin) return;
+    if (skin) {
+        if (m_skin) {
+            // What the old skin showed becomes the new skin's attachment of that name.
+            for (const Skin::Entry& e : m_skin->entries) {
+                Slot& slot = m_slots[size_t(e.slot)];
+                if (slot.getAttachment() != &e.attachment) continue;
+                if (const RegionAttachment* a = skin->find(e.slot, e.attachment.name)) slot.setAttachment(a);
+            }
+        } else {
+            for (Slot& slot : m_slots) {
+                const std::optional<std::string>& name = slot.getData().attachment;
+                if (!name) continue;
+                if (const RegionAttachment* a = skin->find(slot.getIndex(), *name)) slot.setAttachment(a);
+            }
+        }
+    }
+    m_skin = skin;
+    updateCache();
+}
+
+const RegionAttachment* Skeleton::setupAttachment(const Slot& slot) const {
+    const std::optional<std::string>& name = slot.getData().attachment;
+    if (!m_skin || !name) return slot.getData().setupAttachment;
+    return getAttachment(slot.getIndex(), *name);
+}
+
+const RegionAttachment* Skeleton::getAttachment(int slot, const std::string& name) const {
+    if (!m_skin) return m_data->findAttachment(slot, name);
+    if (const RegionAttachment* a = m_skin->find(slot, name)) return a;
+    const Skin* fallback = m_data->defaultSkin();
+    return fallback && fallback != m_skin ? fallback->find(slot, name) : nullptr;
 }
 
 Bone* Skeleton::findBone(const std::string& name) {
@@ -38,10 +120,16 @@ void Skeleton::setToSetupPose() {
 
 void Skeleton::setBonesToSetupPose() {
     for (Bone& b : m_bones) b.setToSetupPose();
+    for (IkConstraint& c : m_ik) c.setToSetupPose();
+    for (TransformConstraint& c : m_transform) c.setToSetupPose();
+    for (PathConstraint& c : m_path) c.setToSetupPose();
 }
 
 void Skeleton::setSlotsToSetupPose() {
-    for (Slot& s : m_slots) s.setToSetupPose();
+    for (Slot& s : m_slots) {
+        s.setToSetupPose();
+        if (m_skin) s.setAttachment(setupAttachment(s));
+    }
     setDrawOrder({});
 }
 
@@ -56,16 +144,16 @@ void Skeleton::setDrawOrder(const std::vector<int>& slotIndices) {
 
 void Skeleton::setAttachment(int slot, const std::optional<std::string>& name) {
     if (slot < 0 || size_t(slot) >= m_slots.size()) return;
-    m_slots[size_t(slot)].setAttachment(name ? m_data->findAttachment(slot, *name) : nullptr);
+    m_slots[size_t(slot)].setAttachment(name ? getAttachment(slot, *name) : nullptr);
 }
 
 void Skeleton::updateWorldTransform() {
-    for (Bone& b : m_bones) b.updateWorldTransform();
+    m_cache.update();
 }
 
 bool Skeleton::attachmentCorners(const Slot& slot, Vec2 out[4]) const {
     const RegionAttachment* a = slot.getAttachment();
-    if (!a || a->mesh) return false;
+    if (!a || a->mesh || a->pathShape) return false;
     a->localCorners(out);
     for (int i = 0; i < 4; ++i) out[i] = slot.getBone()->localToWorld(out[i]);
     return true;
@@ -74,7 +162,7 @@ bool Skeleton::attachmentCorners(const Slot& slot, Vec2 out[4]) const {
 bool Skeleton::attachmentVertices(const Slot& slot, std::vector<Vec2>& out) const {
     out.clear();
     const RegionAttachment* a = slot.getAttachment();
-    if (!a) return false;
+    if (!a || a->pathShape) return false;
     if (!a->mesh) {
         out.resize(4);
         return attachmentCorners(slot, out.data());
@@ -106,7 +194,7 @@ bool Skeleton::getBounds(Rect& out) const {
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     std::vector<Vec2> points;
     for (const Slot* s : m_drawOrder) {
-        if (!attachmentVertices(*s, points)) continue;
+        if (!s->getBone()->isActive() || !attachmentVertices(*s, points)) continue;
         for (const Vec2& p : points) {
             if (!any) {
                 minX = maxX = p.x;

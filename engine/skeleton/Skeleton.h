@@ -6,8 +6,12 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/skeleton/Bone.h"
+#include "engine/skeleton/IkConstraint.h"
+#include "engine/skeleton/PathConstraint.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/Slot.h"
+#include "engine/skeleton/TransformConstraint.h"
+#include "engine/skeleton/UpdateCache.h"
 
 namespace stage {
 
@@ -31,6 +35,27 @@ public:
     Bone* findBone(const std::string& name);
     Slot* findSlot(const std::string& name);
 
+    std::vector<IkConstraint>& getIkConstraints() { return m_ik; }
+    std::vector<TransformConstraint>& getTransformConstraints() { return m_transform; }
+    std::vector<PathConstraint>& getPathConstraints() { return m_path; }
+    IkConstraint* findIkConstraint(const std::string& name);
+    TransformConstraint* findTransformConstraint(const std::string& name);
+    PathConstraint* findPathConstraint(const std::string& name);
+
+    // The skin shown (none: every skin's attachments are found, the default
+    // skin's first). Setting one swaps the attachments shown from the old
+    // skin for the new skin's of the same name (with no skin before: the
+    // setup attachments from the new skin), and poses the skin's own bones
+    // and constraints. False, and nothing changes, when there is no such skin.
+    bool setSkin(const std::string& name);
+    void setSkin(const Skin* skin);
+    const Skin* getSkin() const { return m_skin; }
+    // The attachment a slot shows under `name`: the skin's, else the default
+    // skin's (no skin set: any skin's, the default first).
+    const RegionAttachment* getAttachment(int slot, const std::string& name) const;
+    // The attachment the slot shows in the setup pose, under the skin shown.
+    const RegionAttachment* setupAttachment(const Slot& slot) const;
+
     void setToSetupPose();
     void setBonesToSetupPose();
     // Setup colours, attachments and draw order (an alpha the game set is lost).
@@ -39,7 +64,10 @@ public:
     // Shows the attachment called `name` in a slot (none: nothing).
     void setAttachment(int slot, const std::optional<std::string>& name);
 
+    // Poses bones and applies constraints in the update cache's order.
     void updateWorldTransform();
+    // Sorts the update cache again (setSkin does).
+    void updateCache() { m_cache.build(*this); }
 
     // The four corners (DrawQuad order) of a slot's region attachment in
     // skeleton space; false when the slot shows none, or a mesh.
@@ -53,10 +81,17 @@ public:
     bool getBounds(Rect& out) const;
 
 private:
+    void makeConstraints();
+
     std::shared_ptr<const SkeletonData> m_data;
     std::vector<Bone> m_bones;
     std::vector<Slot> m_slots;
     std::vector<Slot*> m_drawOrder;
+    std::vector<IkConstraint> m_ik;
+    std::vector<TransformConstraint> m_transform;
+    std::vector<PathConstraint> m_path;
+    const Skin* m_skin = nullptr;
+    UpdateCache m_cache;
 };
 
 }  // namespace stage

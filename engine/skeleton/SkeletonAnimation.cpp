@@ -91,7 +91,7 @@ void SkeletonAnimation::draw(DrawList& list, const AffineTransform& toWorld, uin
     float nodeAlpha = float(m_opacity) / 255.0f;
     for (const Slot* slot : m_skeleton.getDrawOrder()) {
         const RegionAttachment* a = slot->getAttachment();
-        if (!a || !a->region) continue;
+        if (!a || !a->region || !slot->getBone()->isActive()) continue;
         const SkeletonData& data = m_skeleton.getData();
         if (!data.atlas || size_t(a->region->page) >= data.atlas->pages().size()) continue;
         const SkeletonAtlasPage& page = data.atlas->pages()[size_t(a->region->page)];

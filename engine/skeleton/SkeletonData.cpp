@@ -65,6 +65,16 @@ const AnimationClip* SkeletonData::findAnimation(const std::string& name) const 
     return nullptr;
 }
 
+const Skin* SkeletonData::findSkin(const std::string& name) const {
+    for (const Skin& s : skins)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const Skin* SkeletonData::defaultSkin() const {
+    return findSkin("default");
+}
+
 const RegionAttachment* SkeletonData::findAttachment(int slot, const std::string& name) const {
     for (const Skin& skin : skins)
         if (const RegionAttachment* a = skin.find(slot, name)) return a;

@@ -8,6 +8,7 @@
 #include "engine/core/Color.h"
 #include "engine/render/DrawList.h"
 #include "engine/skeleton/AnimationClip.h"
+#include "engine/skeleton/ConstraintData.h"
 #include "engine/skeleton/SkeletonAtlas.h"
 
 namespace stage {
@@ -24,6 +25,7 @@ struct BoneData {
     float x = 0, y = 0, rotation = 0;
     float scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;
     BoneInherit inherit = BoneInherit::Normal;
+    bool skinRequired = false;  // posed only while the skin shown lists it
 };
 
 // The vertices of a mesh attachment. Unweighted, each vertex is a point in
@@ -65,6 +67,7 @@ struct RegionAttachment {
     Color4F color;
     const SkeletonAtlasRegion* region = nullptr;  // none when the atlas lacks it: measured but not drawn
     std::shared_ptr<const MeshAttachment> mesh;
+    std::shared_ptr<const PathAttachment> pathShape;  // a path attachment: never drawn, no box
 
     // Corners (bottom-left, bottom-right, top-left, top-right of the upright
     // picture) in the bone's space, trimmed to the packed pixels (a region's).
@@ -88,6 +91,8 @@ struct Skin {
         RegionAttachment attachment;
     };
     std::vector<Entry> entries;
+    // The skin-only bones and constraints this skin uses (indices).
+    std::vector<int> bones, ikConstraints, transformConstraints, pathConstraints;
 
     const RegionAttachment* find(int slot, const std::string& name) const;
 };
@@ -99,12 +104,17 @@ struct SkeletonData {
     std::vector<SlotData> slots;  // in setup draw order
     std::vector<Skin> skins;      // the default skin first
     std::vector<AnimationClip> animations;
+    std::vector<IkConstraintData> ikConstraints;
+    std::vector<TransformConstraintData> transformConstraints;
+    std::vector<PathConstraintData> pathConstraints;
     // Keeps the regions the attachments point into alive.
     std::shared_ptr<SkeletonAtlas> atlas;
 
     int findBone(const std::string& name) const;
     int findSlot(const std::string& name) const;
     const AnimationClip* findAnimation(const std::string& name) const;
+    const Skin* findSkin(const std::string& name) const;
+    const Skin* defaultSkin() const;
     // The attachment a slot shows under `name`: the default skin's, else the
     // first skin that has it.
     const RegionAttachment* findAttachment(int slot, const std::string& name) const;

@@ -8,6 +8,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/io/FileUtils.h"
 #include "engine/skeleton/SkeletonAtlas.h"
+#include "engine/skeleton/SkeletonJsonConstraints.h"
 
 namespace stage {
 
@@ -97,6 +98,7 @@ public:
             throw Malformed{"no bones"};
         readBones(root["bones"]);
         if (root.contains("slots")) readSlots(root["slots"]);
+        constraints().readConstraints(root);
         if (root.contains("skins")) readSkins(root["skins"]);
         for (size_t i = 0; i < m_data.slots.size(); ++i) {
             SlotData& s = m_data.slots[i];
@@ -142,6 +144,16 @@ public:
     }
 
 private:
+    SkeletonJsonConstraints constraints() {
+        return {m_data,
+                m_scale,
+                m_v4,
+                m_problems,
+                {[this](const Json& k) { return time(k); },
+                 [this](const Json& k, int ch, float s) { return curve(k, ch, s); },
+                 [this](CurveTimeline& tl) { finish(tl); }}};
+    }
+
     void readBones(const Json& bones) {
         for (const Json& b : bones) {
             if (!b.is_object() || !b.contains("name") || !b["name"].is_string())
@@ -172,6 +184,7 @@ private:
             // Exports before 3.5 spelt the modes as two flags.
             if (!b.value("inheritRotation", true)) bone.inherit = BoneInherit::NoRotationOrReflection;
             if (!b.value("inheritScale", true)) bone.inherit = BoneInherit::NoScale;
+            bone.skinRequired = b.value("skin", false);
             m_data.bones.push_back(bone);
         }
     }
@@ -217,6 +230,7 @@ private:
                 Skin skin;
                 skin.name = s.value("name", std::string("default"));
                 if (s.contains("attachments")) readSkinAttachments(s["attachments"], skin);
+                constraints().readSkinLists(s, skin);
                 addSkin(std::move(skin));
             }
         } else if (skins.is_object()) {
@@ -252,7 +266,7 @@ private:
                 const Json& a = at.value();
                 if (!a.is_object()) throw Malformed{"attachment '" + at.key() + "' is not an object"};
                 std::string type = a.value("type", std::string("region"));
-                if (type != "region" && type != "mesh") {
+                if (type != "region" && type != "mesh" && type != "path") {
                     ++m_skippedAttachments[type];
                     continue;
                 }
@@ -260,6 +274,11 @@ private:
                 entry.slot = slot;
                 RegionAttachment& r = entry.attachment;
                 r.name = at.key();
+                if (type == "path") {
+                    r.pathShape = constraints().readPath(a, r.name);
+                    skin.entries.push_back(std::move(entry));
+                    continue;
+                }
                 r.path = a.value("path", a.value("name", at.key()));
                 r.x = a.value("x", 0.0f) * m_scale;
                 r.y = a.value("y", 0.0f) * m_scale;
@@ -545,6 +564,8 @@ private:
                 readDrawOrder(body, anim);
             else if (section == "deform" || section == "attachments")
                 readDeformSection(body, anim, section == "attachments");
+            else if (constraints().readTimelines(section, body, anim))
+                continue;
             else
                 skipTimeline(section, body);
         }

@@ -9,11 +9,9 @@ namespace stage {
 class SkeletonAtlas;
 
 // Reads Spine's JSON export (the 3.8 layout; the 4.x spellings of timelines,
-// curves and skins too) into skeleton data. Bones, slots, region attachments
-// of every skin, and bone, slot-colour, attachment and draw-order timelines
-// are read; meshes and other attachment kinds, and IK, deform, event and
-// constraint timelines are skipped (their key times still count towards an
-// animation's duration, as in the editor).
+// curves and skins too) into skeleton data: docs/engine.md lists what is read
+// and what is skipped (skipped key times still count towards an animation's
+// duration, as in the editor).
 class SkeletonJson {
 public:
     // `scale` multiplies lengths, positions, sizes and translations.
