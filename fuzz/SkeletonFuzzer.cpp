@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/AutoreleasePool.h"
+#include "engine/io/Texture2D.h"
 #include "engine/render/DrawList.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonAtlas.h"
@@ -31,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     auto atlas = std::make_shared<stage::SkeletonAtlas>();
     atlas->parse(atlasText);
+    // Every page gets a picture, so that drawing (and clipping) runs.
+    static stage::RefPtr<stage::Texture2D> page(
+        stage::Texture2D::createWithPixels("fuzz-page", 2, 2, std::vector<uint8_t>(16, 200)));
+    for (size_t i = 0; i < atlas->pages().size(); ++i) atlas->setPageTexture(i, page);
 
     auto skeleton = std::make_shared<stage::SkeletonData>();
     std::string error, notes;
@@ -38,6 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     stage::SkeletonAnimation* node = stage::SkeletonAnimation::createWithData(skeleton);
     if (node) {
+        int heard = 0;
+        node->setEventListener([&heard](const stage::TrackEntry&, const stage::SkeletonEvent& e) {
+            heard += int(e.name().size()) + e.intValue;
+        });
         stage::DrawList list;
         for (const stage::AnimationClip& clip : node->getAnimations()) {
             node->setAnimation(0, clip.name, true);
@@ -47,6 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             node->draw(list, stage::AffineTransform::identity(), 255);
             stage::Rect box;
             node->getSkeleton().getBounds(box);
+            // Every box and point of the skins, asked about where they are drawn.
+            for (const stage::Skin& skin : skeleton->skins) {
+                for (const stage::Skin::Entry& e : skin.entries) {
+                    stage::Vec2 at;
+                    float rotation = 0;
+                    node->pointAttachmentWorldPosition(e.attachment.name, at, &rotation);
+                    node->boxContainsPoint(e.attachment.name, at);
+                    node->boxContainsWorldPoint(e.attachment.name, {box.getMidX(), box.getMidY()});
+                }
+            }
         }
         node->clearTracks();
         node->setToSetupPose();

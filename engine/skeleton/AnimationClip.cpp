@@ -125,7 +125,7 @@ void applyCurves(const CurveTimeline& tl, Skeleton& skeleton, float time) {
 void applyDeform(const DeformTimeline& tl, Skeleton& skeleton, float time) {
     if (tl.keys.empty() || size_t(tl.slot) >= skeleton.getSlots().size()) return;
     Slot& slot = skeleton.getSlots()[size_t(tl.slot)];
-    if (slot.getAttachment() != tl.attachment) return;
+    if (!slot.getAttachment() || slot.getAttachment()->deformSource() != tl.attachment) return;
     std::vector<float>& deform = slot.getDeform();
     int i = keyAt(tl.keys, time);
     if (i < 0) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/skeleton/KeyCurve.h"
+#include "engine/skeleton/SkeletonEvents.h"
 
 namespace stage {
 
@@ -103,6 +104,7 @@ public:
     std::vector<AttachmentTimeline> attachments;
     std::vector<DeformTimeline> deforms;
     std::optional<DrawOrderTimeline> drawOrder;
+    std::vector<SkeletonEvent> events;  // by time; fired by the animation state, not by apply()
 
     void apply(Skeleton& skeleton, float time) const;
     // Puts back the setup values of everything this animation keys (when it

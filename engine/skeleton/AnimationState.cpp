@@ -112,13 +112,32 @@ void AnimationState::update(float dt) {
         // Start queued entries that are due, carrying the time past their start.
         while (current->m_next && current->m_trackTime >= current->m_next->m_startAt) {
             float carried = current->m_trackTime - current->m_next->m_startAt;
+            passEvents(*current, current->m_next->m_startAt);
             std::unique_ptr<TrackEntry> next = std::move(current->m_next);
             next->m_trackTime = carried;
             current->m_animation->resetKeyed(m_skeleton);
             retire(std::move(current));
             current = std::move(next);
         }
+        passEvents(*current, current->m_trackTime);
     }
+    if (m_passed.empty()) return;
+    // The listener may set or clear tracks: the entries it is given stay
+    // readable (retired ones until the next update), and what it queues now
+    // is heard after this frame's list.
+    std::vector<std::pair<TrackEntry*, const SkeletonEvent*>> passed;
+    passed.swap(m_passed);
+    SkeletonEventListener listener = m_listener;
+    for (const auto& [entry, event] : passed) listener(*entry, *event);
+}
+
+void AnimationState::passEvents(TrackEntry& entry, float to) {
+    float from = entry.m_eventTime;
+    entry.m_eventTime = std::max(from, to);
+    if (!m_listener || entry.m_animation->events.empty()) return;
+    m_scratch.clear();
+    eventsPassed(entry.m_animation->events, entry.getDuration(), entry.m_loop, from, to, m_scratch);
+    for (const SkeletonEvent* e : m_scratch) m_passed.emplace_back(&entry, e);
 }
 
 void AnimationState::apply() const {

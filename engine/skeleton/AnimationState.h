@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/skeleton/SkeletonEvents.h"
 #include "engine/skeleton/TrackEntry.h"
 
 namespace stage {
@@ -39,8 +40,13 @@ public:
     void setTimeScale(float s) { m_timeScale = s; }
     float getTimeScale() const { return m_timeScale; }
 
-    // Advances the tracks by dt × time scale, starting queued entries when due.
+    // Advances the tracks by dt × time scale, starting queued entries when due,
+    // then tells the listener of the events passed, in track order. Each entry
+    // fires only the keys of its own animation over its own time: an entry
+    // replaced or ended fires nothing after it left, a queued one from its start.
     void update(float dt);
+    // Hears the events of every track (one listener; an empty one: none).
+    void setEventListener(SkeletonEventListener listener) { m_listener = std::move(listener); }
     // Poses the skeleton's local values from the current entries.
     void apply() const;
 
@@ -48,11 +54,16 @@ private:
     const AnimationClip* find(const std::string& name) const;
     void retire(std::unique_ptr<TrackEntry> entry);
     std::unique_ptr<TrackEntry>& slot(int track);
+    // Notes the events `entry` passes up to track time `to`.
+    void passEvents(TrackEntry& entry, float to);
 
     Skeleton& m_skeleton;
     std::vector<std::unique_ptr<TrackEntry>> m_tracks;
     std::vector<std::unique_ptr<TrackEntry>> m_retired;
     float m_timeScale = 1;
+    SkeletonEventListener m_listener;
+    std::vector<std::pair<TrackEntry*, const SkeletonEvent*>> m_passed;
+    std::vector<const SkeletonEvent*> m_scratch;
 };
 
 }  // namespace stage

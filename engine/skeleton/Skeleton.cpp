@@ -153,7 +153,7 @@ void Skeleton::updateWorldTransform() {
 
 bool Skeleton::attachmentCorners(const Slot& slot, Vec2 out[4]) const {
     const RegionAttachment* a = slot.getAttachment();
-    if (!a || a->mesh || a->pathShape) return false;
+    if (!a || a->mesh || a->pathShape || a->shape) return false;
     a->localCorners(out);
     for (int i = 0; i < 4; ++i) out[i] = slot.getBone()->localToWorld(out[i]);
     return true;
@@ -162,13 +162,19 @@ bool Skeleton::attachmentCorners(const Slot& slot, Vec2 out[4]) const {
 bool Skeleton::attachmentVertices(const Slot& slot, std::vector<Vec2>& out) const {
     out.clear();
     const RegionAttachment* a = slot.getAttachment();
-    if (!a || a->pathShape) return false;
+    if (!a || a->pathShape || a->shape) return false;
     if (!a->mesh) {
         out.resize(4);
         return attachmentCorners(slot, out.data());
     }
     const MeshAttachment& m = *a->mesh;
     if (m.empty()) return false;
+    placeVertices(m, slot, out);
+    return true;
+}
+
+void Skeleton::placeVertices(const MeshAttachment& m, const Slot& slot, std::vector<Vec2>& out) const {
+    out.clear();
     // A deform of the wrong length (keyed for another mesh) is ignored.
     const std::vector<float>& deform = slot.getDeform();
     bool deformed = deform.size() == m.deformLength();
@@ -176,7 +182,7 @@ bool Skeleton::attachmentVertices(const Slot& slot, std::vector<Vec2>& out) cons
     if (!m.weighted()) {
         for (size_t i = 0; i < m.vertices.size(); ++i)
             out.push_back(slot.getBone()->localToWorld(m.vertices[i] + offset(i)));
-        return true;
+        return;
     }
     for (size_t i = 0; i + 1 < m.weightStart.size(); ++i) {
         Vec2 sum;
@@ -186,7 +192,6 @@ bool Skeleton::attachmentVertices(const Slot& slot, std::vector<Vec2>& out) cons
         }
         out.push_back(sum);
     }
-    return true;
 }
 
 bool Skeleton::getBounds(Rect& out) const {

@@ -75,6 +75,17 @@ public:
     // The points of a slot's attachment in skeleton space: a region's four
     // corners, or a mesh's vertices with their deform; false when none.
     bool attachmentVertices(const Slot& slot, std::vector<Vec2>& out) const;
+    // The corners of a slot's clipping polygon or bounding box, or the
+    // place of its point, in skeleton space; false when it shows no such
+    // shape (or an empty one).
+    bool shapeVertices(const Slot& slot, std::vector<Vec2>& out) const;
+    // Whether `point` (skeleton space) is inside the bounding box attachment
+    // called `name` that a slot shows now.
+    bool boxContains(const std::string& name, Vec2 point) const;
+    // The place (skeleton space) and direction (degrees) of the point
+    // attachment called `name`: the one a slot shows now, else the first
+    // slot whose skins hold one of that name. False when there is none.
+    bool pointAttachment(const std::string& name, Vec2& place, float& rotation) const;
     // The box around every attachment shown now, whatever its alpha (the
     // game hides slots by alpha and still taps the character by its box).
     // False when nothing is shown.
@@ -82,6 +93,8 @@ public:
 
 private:
     void makeConstraints();
+    // A mesh's or polygon's vertices with the slot's deform (when it fits).
+    void placeVertices(const MeshAttachment& m, const Slot& slot, std::vector<Vec2>& out) const;
 
     std::shared_ptr<const SkeletonData> m_data;
     std::vector<Bone> m_bones;

@@ -90,33 +90,53 @@ void SkeletonAnimation::draw(DrawList& list, const AffineTransform& toWorld, uin
     if (m_opacity == 0) return;
     float nodeAlpha = float(m_opacity) / 255.0f;
     for (const Slot* slot : m_skeleton.getDrawOrder()) {
-        const RegionAttachment* a = slot->getAttachment();
-        if (!a || !a->region || !slot->getBone()->isActive()) continue;
-        const SkeletonData& data = m_skeleton.getData();
-        if (!data.atlas || size_t(a->region->page) >= data.atlas->pages().size()) continue;
-        const SkeletonAtlasPage& page = data.atlas->pages()[size_t(a->region->page)];
-        if (!page.texture || page.texture->isEmpty()) continue;
-        const Color4F& sc = slot->getColor();
-        const Color4F& ac = a->color;
-        float alpha = sc.a * ac.a * nodeAlpha;
-        if (alpha <= 0) continue;
-        DrawQuad q;
-        q.texture = page.texture.get();
-        q.premultipliedTexture = page.premultipliedAlpha;
-        q.color = Color4B{toByte(sc.r * ac.r * float(m_color.r) / 255.0f),
-                          toByte(sc.g * ac.g * float(m_color.g) / 255.0f),
-                          toByte(sc.b * ac.b * float(m_color.b) / 255.0f), toByte(alpha)};
-        q.blend = slot->getData().blend;
-        if (a->mesh) {
-            drawMesh(*slot, *a->mesh, q, toWorld, list);
+        if (!slot->getBone()->isActive()) {
+            m_clipping.endAfter(*slot);
             continue;
         }
-        Vec2 corners[4];
-        m_skeleton.attachmentCorners(*slot, corners);
-        for (int i = 0; i < 4; ++i) q.corners[i] = toWorld.apply(corners[i]);
-        a->region->cornerUVs(q.uv);
-        list.add(q);
+        if (m_clipping.start(m_skeleton, *slot, toWorld)) continue;
+        drawSlot(*slot, toWorld, nodeAlpha, list);
+        m_clipping.endAfter(*slot);
     }
+    m_clipping.end();
+}
+
+void SkeletonAnimation::drawSlot(const Slot& slot, const AffineTransform& toWorld, float nodeAlpha,
+                                 DrawList& list) {
+    const RegionAttachment* a = slot.getAttachment();
+    if (!a || !a->region) return;
+    const SkeletonData& data = m_skeleton.getData();
+    if (!data.atlas || size_t(a->region->page) >= data.atlas->pages().size()) return;
+    const SkeletonAtlasPage& page = data.atlas->pages()[size_t(a->region->page)];
+    if (!page.texture || page.texture->isEmpty()) return;
+    const Color4F& sc = slot.getColor();
+    const Color4F& ac = a->color;
+    float alpha = sc.a * ac.a * nodeAlpha;
+    if (alpha <= 0) return;
+    DrawQuad q;
+    q.texture = page.texture.get();
+    q.premultipliedTexture = page.premultipliedAlpha;
+    q.color = Color4B{toByte(sc.r * ac.r * float(m_color.r) / 255.0f),
+                      toByte(sc.g * ac.g * float(m_color.g) / 255.0f),
+                      toByte(sc.b * ac.b * float(m_color.b) / 255.0f), toByte(alpha)};
+    q.blend = slot.getData().blend;
+    if (a->mesh) {
+        drawMesh(slot, *a->mesh, q, toWorld, list);
+        return;
+    }
+    Vec2 corners[4];
+    m_skeleton.attachmentCorners(slot, corners);
+    for (int i = 0; i < 4; ++i) q.corners[i] = toWorld.apply(corners[i]);
+    a->region->cornerUVs(q.uv);
+    if (!m_clipping.active()) {
+        list.add(q);
+        return;
+    }
+    // The quad's two triangles, as the renderer would draw them, cut to the clip.
+    static const uint16_t kQuad[6] = {0, 1, 2, 1, 3, 2};
+    DrawVertex vertices[4];
+    for (int i = 0; i < 4; ++i) vertices[i] = {q.corners[i], q.uv[i]};
+    m_clipping.add(list, q, vertices, 4, kQuad, 6);
 }
 
 void SkeletonAnimation::drawMesh(const Slot& slot, const MeshAttachment& mesh, const DrawQuad& item,
@@ -126,8 +146,12 @@ void SkeletonAnimation::drawMesh(const Slot& slot, const MeshAttachment& mesh, c
     m_meshVertices.resize(m_meshPoints.size());
     for (size_t i = 0; i < m_meshPoints.size(); ++i)
         m_meshVertices[i] = {toWorld.apply(m_meshPoints[i]), mesh.uvs[i]};
-    list.addTriangles(item, m_meshVertices.data(), m_meshVertices.size(), mesh.triangles.data(),
-                      mesh.triangles.size());
+    if (m_clipping.active())
+        m_clipping.add(list, item, m_meshVertices.data(), m_meshVertices.size(), mesh.triangles.data(),
+                       mesh.triangles.size());
+    else
+        list.addTriangles(item, m_meshVertices.data(), m_meshVertices.size(), mesh.triangles.data(),
+                          mesh.triangles.size());
 }
 
 Rect SkeletonAnimation::getBoundingBox() const {

@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonClipping.h"
 
 namespace stage {
 
@@ -43,6 +44,8 @@ public:
     TrackEntry* getCurrent(int track = 0) const { return m_state.getCurrent(track); }
     void setTimeScale(float s) { m_state.setTimeScale(s); }
     float getTimeScale() const { return m_state.getTimeScale(); }
+    // Hears the events the animations pass as the node updates (see AnimationState).
+    void setEventListener(SkeletonEventListener listener) { m_state.setEventListener(std::move(listener)); }
 
     // --- what the skeleton has ---
     const AnimationClip* findAnimation(const std::string& name) const;
@@ -51,6 +54,16 @@ public:
     std::vector<Slot>& getSlots() { return m_skeleton.getSlots(); }
     Slot* findSlot(const std::string& name) { return m_skeleton.findSlot(name); }
     Bone* findBone(const std::string& name) { return m_skeleton.findBone(name); }
+
+    // --- bounding boxes and points ---
+    // Whether a point of the node's own space (the skeleton's), or of the
+    // world, is inside the bounding box attachment called `name` that a
+    // slot shows now (polygon test, concave boxes too).
+    bool boxContainsPoint(const std::string& name, Vec2 nodePoint) const;
+    bool boxContainsWorldPoint(const std::string& name, Vec2 worldPoint) const;
+    // Where the point attachment called `name` is in the world (and which
+    // way it points, degrees counter-clockwise); false when there is none.
+    bool pointAttachmentWorldPosition(const std::string& name, Vec2& world, float* rotation = nullptr) const;
 
     void setToSetupPose();
     void setBonesToSetupPose();
@@ -70,6 +83,7 @@ protected:
     explicit SkeletonAnimation(std::shared_ptr<const SkeletonData> data);
 
 private:
+    void drawSlot(const Slot& slot, const AffineTransform& toWorld, float nodeAlpha, DrawList& list);
     void drawMesh(const Slot& slot, const MeshAttachment& mesh, const DrawQuad& item,
                   const AffineTransform& toWorld, DrawList& list);
 
@@ -78,6 +92,7 @@ private:
     // Reused by every mesh drawn, so a frame allocates nothing once warm.
     std::vector<Vec2> m_meshPoints;
     std::vector<DrawVertex> m_meshVertices;
+    SkeletonClipping m_clipping;
 };
 
 }  // namespace stage

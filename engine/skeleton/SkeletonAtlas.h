@@ -52,6 +52,10 @@ public:
     // Loads the page images through the texture cache: next to the atlas
     // file first (`directory`), then by name through the search paths.
     void loadTextures(const std::string& directory);
+    // Gives a page a picture made in memory (the fuzzers draw without files).
+    void setPageTexture(size_t page, RefPtr<Texture2D> texture) {
+        if (page < m_pages.size()) m_pages[page].texture = std::move(texture);
+    }
 
     const SkeletonAtlasRegion* findRegion(const std::string& name) const;
     const std::vector<SkeletonAtlasPage>& pages() const { return m_pages; }

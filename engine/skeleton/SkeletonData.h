@@ -56,9 +56,12 @@ struct MeshAttachment {
     void mapUVs(const SkeletonAtlasRegion& region);
 };
 
+struct ShapeAttachment;
+
 // A picture fixed to a bone, placed relative to it: a rectangle, or a mesh
 // when `mesh` is set. Sizes are those of the whole original picture,
-// multiplied by the load scale.
+// multiplied by the load scale. With `shape` set it draws nothing: it is a
+// clipping polygon, a bounding box or a point (ShapeAttachment.h).
 struct RegionAttachment {
     std::string name;  // the name slots and attachment keys use
     std::string path;  // the atlas region's name
@@ -68,6 +71,12 @@ struct RegionAttachment {
     const SkeletonAtlasRegion* region = nullptr;  // none when the atlas lacks it: measured but not drawn
     std::shared_ptr<const MeshAttachment> mesh;
     std::shared_ptr<const PathAttachment> pathShape;  // a path attachment: never drawn, no box
+    std::shared_ptr<const ShapeAttachment> shape;
+    // The attachment whose deform keys move this one's vertices: a linked
+    // mesh may take its parent's; none: its own.
+    const RegionAttachment* deformFrom = nullptr;
+
+    const RegionAttachment* deformSource() const { return deformFrom ? deformFrom : this; }
 
     // Corners (bottom-left, bottom-right, top-left, top-right of the upright
     // picture) in the bone's space, trimmed to the packed pixels (a region's).
@@ -107,6 +116,7 @@ struct SkeletonData {
     std::vector<IkConstraintData> ikConstraints;
     std::vector<TransformConstraintData> transformConstraints;
     std::vector<PathConstraintData> pathConstraints;
+    std::vector<EventData> events;  // the file's `events` map; keys point into it
     // Keeps the regions the attachments point into alive.
     std::shared_ptr<SkeletonAtlas> atlas;
 

@@ -9,6 +9,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/skeleton/SkeletonAtlas.h"
 #include "engine/skeleton/SkeletonJsonConstraints.h"
+#include "engine/skeleton/SkeletonJsonParts.h"
 
 namespace stage {
 
@@ -100,9 +101,17 @@ public:
         if (root.contains("slots")) readSlots(root["slots"]);
         constraints().readConstraints(root);
         if (root.contains("skins")) readSkins(root["skins"]);
+        if (!m_links.empty()) {
+            skeleton_json::Context parts = context();
+            skeleton_json::resolveLinks(m_links, parts);
+        }
         for (size_t i = 0; i < m_data.slots.size(); ++i) {
             SlotData& s = m_data.slots[i];
             if (s.attachment) s.setupAttachment = m_data.findAttachment(int(i), *s.attachment);
+        }
+        if (root.contains("events")) {
+            skeleton_json::Context parts = context();
+            skeleton_json::readEventData(root["events"], parts);
         }
         if (root.contains("animations")) {
             const Json& animations = root["animations"];
@@ -153,6 +162,8 @@ private:
                  [this](const Json& k, int ch, float s) { return curve(k, ch, s); },
                  [this](CurveTimeline& tl) { finish(tl); }}};
     }
+
+    skeleton_json::Context context() { return {m_data, m_scale, m_problems}; }
 
     void readBones(const Json& bones) {
         for (const Json& b : bones) {
@@ -266,7 +277,8 @@ private:
                 const Json& a = at.value();
                 if (!a.is_object()) throw Malformed{"attachment '" + at.key() + "' is not an object"};
                 std::string type = a.value("type", std::string("region"));
-                if (type != "region" && type != "mesh" && type != "path") {
+                bool shape = skeleton_json::isShapeKind(type);
+                if (type != "region" && type != "mesh" && type != "path" && type != "linkedmesh" && !shape) {
                     ++m_skippedAttachments[type];
                     continue;
                 }
@@ -276,6 +288,12 @@ private:
                 r.name = at.key();
                 if (type == "path") {
                     r.pathShape = constraints().readPath(a, r.name);
+                    skin.entries.push_back(std::move(entry));
+                    continue;
+                }
+                if (shape) {
+                    skeleton_json::Context parts = context();
+                    r.shape = skeleton_json::readShape(type, a, r.name, slot, parts);
                     skin.entries.push_back(std::move(entry));
                     continue;
                 }
@@ -291,6 +309,8 @@ private:
                 r.region = m_atlas ? m_atlas->findRegion(r.path) : nullptr;
                 if (!r.region && m_atlas && !m_atlas->empty()) m_missingRegions.insert(r.path);
                 if (type == "mesh") r.mesh = readMesh(a, r, m_data.slots[size_t(slot)].name);
+                if (type == "linkedmesh")
+                    m_links.push_back(skeleton_json::readLink(a, skin.name, slot, r.name));
                 skin.entries.push_back(std::move(entry));
             }
         }
@@ -312,44 +332,16 @@ private:
     }
 
     std::string fillMesh(const Json& a, MeshAttachment& m) {
-        auto numbers = [&](const char* field) {
-            std::vector<float> out;
-            if (a.contains(field) && a[field].is_array())
-                for (const Json& v : a[field]) out.push_back(v.get<float>());
-            return out;
-        };
-        std::vector<float> uvs = numbers("uvs"), vertices = numbers("vertices"),
-                           triangles = numbers("triangles");
+        std::vector<float> uvs = skeleton_json::numbers(a, "uvs"),
+                           vertices = skeleton_json::numbers(a, "vertices"),
+                           triangles = skeleton_json::numbers(a, "triangles");
         if (uvs.empty() || uvs.size() % 2 != 0) return "has no uvs in pairs";
         size_t count = uvs.size() / 2;
         if (count > 65536) return "has too many vertices";
         for (size_t i = 0; i < count; ++i) m.regionUVs.push_back({uvs[2 * i], uvs[2 * i + 1]});
-        if (vertices.size() == uvs.size()) {
-            for (size_t i = 0; i < count; ++i)
-                m.vertices.push_back({vertices[2 * i] * m_scale, vertices[2 * i + 1] * m_scale});
-        } else {
-            // Per vertex: a bone count, then bone index, x, y and weight for each.
-            size_t at = 0;
-            for (size_t i = 0; i < count; ++i) {
-                if (at >= vertices.size()) return "has fewer vertices than uvs";
-                float bones = vertices[at++];
-                if (bones < 1 || bones > 64 || at + size_t(bones) * 4 > vertices.size())
-                    return "has a vertex with a bad bone count";
-                m.weightStart.push_back(uint32_t(m.weights.size()));
-                float total = 0;
-                for (int b = 0; b < int(bones); ++b, at += 4) {
-                    int bone = int(vertices[at]);
-                    if (bone < 0 || size_t(bone) >= m_data.bones.size() || float(bone) != vertices[at])
-                        return "weights a vertex to an unknown bone";
-                    m.weights.push_back(
-                        {bone, {vertices[at + 1] * m_scale, vertices[at + 2] * m_scale}, vertices[at + 3]});
-                    total += vertices[at + 3];
-                }
-                if (!(total > 1e-6f)) return "has a vertex whose weights sum to nothing";
-            }
-            if (at != vertices.size()) return "has more vertices than uvs";
-            m.weightStart.push_back(uint32_t(m.weights.size()));
-        }
+        skeleton_json::Context parts = context();
+        std::string problem = skeleton_json::readVertices(vertices, count, parts, m);
+        if (!problem.empty()) return problem;
         if (triangles.empty() || triangles.size() % 3 != 0) return "has no whole triangles";
         for (float t : triangles) {
             if (t < 0 || t >= float(count) || float(int(t)) != t) return "has a triangle index out of range";
@@ -564,7 +556,10 @@ private:
                 readDrawOrder(body, anim);
             else if (section == "deform" || section == "attachments")
                 readDeformSection(body, anim, section == "attachments");
-            else if (constraints().readTimelines(section, body, anim))
+            else if (section == "events") {
+                skeleton_json::Context parts = context();
+                m_duration = std::max(m_duration, skeleton_json::readEventTimeline(body, anim, parts));
+            } else if (constraints().readTimelines(section, body, anim))
                 continue;
             else
                 skipTimeline(section, body);
@@ -702,6 +697,7 @@ private:
     std::set<std::string> m_missingRegions;
     std::set<std::string> m_skippedTimelines;
     std::vector<std::string> m_problems;
+    std::vector<skeleton_json::PendingLink> m_links;
 };
 
 std::string directoryOf(const std::string& path) {

@@ -32,9 +32,11 @@ public:
     void setAlpha(float a) { m_color.a = a; }
 
     const RegionAttachment* getAttachment() const { return m_attachment; }
-    // Another attachment drops the deform keyed for the one before.
+    // Another attachment drops the deform keyed for the one before, unless
+    // both take the same deform keys (a linked mesh and its parent).
     void setAttachment(const RegionAttachment* a) {
-        if (a != m_attachment) m_deform.clear();
+        if (a != m_attachment && (!a || !m_attachment || a->deformSource() != m_attachment->deformSource()))
+            m_deform.clear();
         m_attachment = a;
     }
     // Offsets a deform key adds to the mesh's vertices (or weights), empty

@@ -48,6 +48,8 @@ private:
     float m_delay = 0;
     // For a queued entry: the track time of the entry before it at which it starts.
     float m_startAt = 0;
+    // The track time up to which events have been passed; below 0 before the first update.
+    float m_eventTime = -1;
     std::unique_ptr<TrackEntry> m_next;
 };
 

@@ -78,17 +78,34 @@ void runEmitter(const std::string& text) {
     }
 }
 
+// Against a page of the regions "body" and "head" with a picture, so that
+// drawing, clipping, boxes, points and events all run.
 void poseSkeleton(const std::string& text) {
     auto atlas = std::make_shared<SkeletonAtlas>();
+    atlas->parse(
+        "page.png\nsize: 64,64\nbody\n  xy: 0, 0\n  size: 32, 32\nhead\n  rotate: true\n  xy: 32, 0\n"
+        "  size: 16, 32\n  orig: 20, 36\n  offset: 2, 2\n");
+    atlas->setPageTexture(
+        0, RefPtr<Texture2D>(Texture2D::createWithPixels("page", 2, 2, std::vector<uint8_t>(16, 99))));
     auto data = std::make_shared<SkeletonData>();
     if (!SkeletonJson::read(text, atlas, 0.5f, *data)) return;
     SkeletonAnimation* node = SkeletonAnimation::createWithData(data);
+    int heard = 0;
+    node->setEventListener([&heard](const TrackEntry&, const SkeletonEvent&) { ++heard; });
     DrawList list;
     for (const AnimationClip& clip : node->getAnimations()) {
         node->setAnimation(0, clip.name, true);
+        node->addAnimation(1, clip.name, false, 0.1f);
         for (int frame = 0; frame < 6; ++frame) node->update(0.25f);
         list.clear();
         node->draw(list, AffineTransform::identity(), 255);
+        for (const Skin& skin : data->skins) {
+            for (const Skin::Entry& e : skin.entries) {
+                Vec2 at;
+                node->pointAttachmentWorldPosition(e.attachment.name, at);
+                node->boxContainsPoint(e.attachment.name, at);
+            }
+        }
     }
 }
 

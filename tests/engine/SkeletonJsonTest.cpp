@@ -40,7 +40,7 @@ const char* k38 = R"({
   ],
   "skins": [ { "name": "default", "attachments": {
     "arm": { "arm": { "x": 2, "y": 4, "rotation": 90, "scaleX": 1.5, "width": 10, "height": 20, "color": "00ff00ff" },
-             "clip": { "type": "clipping", "end": "arm" } }
+             "clip": { "type": "clipping", "end": "arm" }, "old": { "type": "skinnedmesh" } }
   } } ],
   "animations": {
     "move": { "bones": { "arm": { "translate": [ { "x": 4, "y": 8 }, { "time": 0.5, "x": 6 } ] } } },
@@ -82,8 +82,8 @@ TEST(SkeletonJson, ReadsBonesSlotsAndRegionAttachmentsWithTheLoadScale) {
     EXPECT_FLOAT_EQ(region->rotation, 90);
     EXPECT_FLOAT_EQ(region->scaleX, 1.5f);
     EXPECT_FLOAT_EQ(region->color.r, 0);
-    EXPECT_EQ(data.findAttachment(0, "clip"), nullptr);  // skipped kind
-    EXPECT_NE(notes.find("clipping"), std::string::npos) << notes;
+    EXPECT_EQ(data.findAttachment(0, "old"), nullptr);  // a kind not read
+    EXPECT_NE(notes.find("skipped attachments: 1 skinnedmesh"), std::string::npos) << notes;
 
     // Translations follow the load scale; a value a key leaves out is 0.
     const AnimationClip* move = data.findAnimation("move");
@@ -211,7 +211,7 @@ TEST_F(SkeletonJsonFiles, LoadsAFileWithItsAtlasAndNotesSkippedKindsOnce) {
     EXPECT_FLOAT_EQ(data->findAnimation("stomp")->duration, 2);
     EXPECT_EQ(countEvents("error", "skeleton"), 0u);
     ASSERT_EQ(countEvents("trace", "skeleton"), 1u);
-    EXPECT_NE(EventLog::instance().events().back().detail.find("clipping"), std::string::npos);
+    EXPECT_NE(EventLog::instance().events().back().detail.find("skinnedmesh"), std::string::npos);
 }
 
 TEST_F(SkeletonJsonFiles, MissingOrMalformedSkeletonIsEmptyWithOneLogLine) {
