@@ -20,6 +20,9 @@ void registerRenderBenchmarks();
 // The same for another scene ("Render/<sceneName>/..."); `withReadback` adds the
 // screenshot variants (the whole frame read back).
 void addRenderBenchmarks(const std::string& sceneName, const SceneMaker& make, bool withReadback);
+// A character built like a real one (CharacterRig.h): its update and draw
+// list, and the render of three of them.
+void registerCharacterBenchmarks();
 // Creation and frame cost of the main screen, the level screen and every
 // registered activity (needs the game linked in and launched), and the render
 // of the main screen.
