@@ -39,6 +39,7 @@ void characterFrame(benchmark::State& state, Part part) {
     state.counters["vertices"] = counts.vertices;
     state.counters["triangles"] = counts.triangles;
     state.counters["ik"] = counts.ik;
+    state.counters["clips"] = counts.clips;
     state.counters["items"] = double(list.size());
     character->release();
 }

@@ -112,6 +112,16 @@ std::string meshJson(stage::Skeleton& setup, const std::string& boneName, const 
            "}";
 }
 
+// An octagon over the head's far half, in the head's space.
+std::string maskJson(const std::string& endSlot) {
+    std::string vertices;
+    for (int i = 0; i < 8; ++i) {
+        float r = float(i) * 3.14159265f / 4;
+        vertices += (i ? "," : "") + num(40 + 30 * std::cos(r)) + "," + num(30 * std::sin(r));
+    }
+    return R"({"type":"clipping","end":")" + endSlot + R"(","vertexCount":8,"vertices":[)" + vertices + "]}";
+}
+
 std::string walkJson() {
     // A dozen bones swing over a second; the feet's targets step.
     const char* swinging[] = {"spine1", "spine3", "head",  "upperL", "lowerL", "upperR",
@@ -166,6 +176,11 @@ std::shared_ptr<const stage::SkeletonData> makeCharacterData(CharacterCounts* co
             slots += ",";
             attachments += ",";
         }
+        if (bones[i] == "head") {
+            // The face is masked: the head's mesh is cut to an octagon.
+            slots += R"({"name":"mask","bone":"head","attachment":"mask"},)";
+            attachments += R"("mask":{"mask":)" + maskJson(slot) + "},";
+        }
         slots += R"({"name":")" + slot + R"(","bone":")" + bones[i] + R"(","attachment":"m"})";
         attachments +=
             "\"" + slot + R"(":{"m":)" + meshJson(setup, bones[i], regions[i % regions.size()]) + "}";
@@ -185,6 +200,7 @@ std::shared_ptr<const stage::SkeletonData> makeCharacterData(CharacterCounts* co
         counts->ik = int(data->ikConstraints.size());
         for (const stage::Skin& s : data->skins) {
             for (const stage::Skin::Entry& e : s.entries) {
+                if (e.attachment.shape) ++counts->clips;
                 if (!e.attachment.mesh) continue;
                 ++counts->meshes;
                 counts->vertices += int(e.attachment.mesh->vertexCount());
