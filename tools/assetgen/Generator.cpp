@@ -31,11 +31,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump a kind's version when its output changes for the same manifest entry.
-constexpr const char* kImageVersion = "image-8";
+constexpr const char* kImageVersion = "image-9";
 constexpr const char* kParticleVersion = "particle-2";
 constexpr const char* kTextureVersion = "texture-1";
 constexpr const char* kShapeVersion = "shape-1";
-constexpr const char* kSkeletonVersion = "skeleton-5";
+constexpr const char* kSkeletonVersion = "skeleton-6";
 constexpr const char* kFontVersion = "font-1";
 constexpr const char* kSoundVersion = "sound-4";
 constexpr const char* kCaptionsVersion = "captions-1";
@@ -338,7 +338,7 @@ bool writeContactSheet(const std::vector<Manifest>& manifests, const fs::path& a
             for (const auto& sl : sk.slots) {
                 if (sl.hidden) continue;
                 renderLook(page, sl.look, px(sl.rect[0]), py(sl.rect[3]), px(sl.rect[2]), py(sl.rect[1]),
-                           text, labelled);
+                           text, labelled, onFiguresRight(sl));
             }
             text.drawLabel(page, sk.name + ".json", static_cast<float>(cx + 2), static_cast<float>(cy + cell),
                            static_cast<float>(cx + cell - 2), static_cast<float>(cy + cell + labelH),

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/assetgen/RoomPainter.h"
+#include "tools/assetgen/Subjects.h"
 
 namespace assetgen {
 
@@ -24,8 +25,22 @@ void labelColors(Rgba fill, Rgba& text, Rgba& halo) {
 // or when the style asks for every label. A picture with a drawing and no words is the drawing
 // alone unless `keepShape`. `bleed` rows at the top and bottom belong to the shape only.
 void drawContent(Canvas& canvas, const Look& look, Rgba fill, float x0, float y0, float x1, float y1,
-                 TextRenderer& text, const ArtStyle& style, bool keepShape, float bleed = 0) {
+                 TextRenderer& text, const ArtStyle& style, bool keepShape, float bleed = 0,
+                 bool mirrored = false) {
     const std::string label = look.words || style.labels ? look.label : std::string();
+    if (!look.subject.empty()) {
+        // Drawn as what it shows; the label only on top, as anywhere else.
+        Painter paint(canvas, Box{x0, y0, x1, y1});
+        float line = std::min(static_cast<float>(look.outlineWidth), std::min(x1 - x0, y1 - y0) / 8);
+        drawSubject(look.subject,
+                    Part{paint, Box{x0, y0, x1, y1}, fill, look.outline, line, look.hair, mirrored});
+        if (!label.empty()) {
+            Rgba tc, hc;
+            labelColors(fill, tc, hc);
+            text.drawLabel(canvas, label, x0, y0, x1, y1, tc, hc);
+        }
+        return;
+    }
     const bool drawing = hasDrawing(look.emoji, style);
     const bool alone = drawing && label.empty() && !keepShape;
     float w = x1 - x0;
@@ -92,8 +107,8 @@ void drawCaptions(Canvas& canvas, const Look& look, TextRenderer& text) {
 }  // namespace
 
 void renderLook(Canvas& canvas, const Look& look, float x0, float y0, float x1, float y1, TextRenderer& text,
-                const ArtStyle& style) {
-    drawContent(canvas, look, look.fill, x0, y0, x1, y1, text, style, false);
+                const ArtStyle& style, bool mirrored) {
+    drawContent(canvas, look, look.fill, x0, y0, x1, y1, text, style, false, 0, mirrored);
 }
 
 Canvas renderImage(const ImageSpec& spec, TextRenderer& text, const ArtStyle& style) {

@@ -12,7 +12,8 @@ namespace assetgen {
 Canvas renderImage(const ImageSpec& spec, TextRenderer& text, const ArtStyle& style = {});
 
 // Draws a look into a box of an existing canvas (top-left coordinates); used for atlas regions.
+// A mirrored look (a part on the figure's other side) draws its subject left for right.
 void renderLook(Canvas& canvas, const Look& look, float x0, float y0, float x1, float y1, TextRenderer& text,
-                const ArtStyle& style = {});
+                const ArtStyle& style = {}, bool mirrored = false);
 
 }  // namespace assetgen

@@ -38,6 +38,11 @@ struct Look {
     bool words =
         false;  // the label is what the picture shows (a tile's caption, a praise text): always written
     std::string emoji;
+    // What the picture shows, drawn as that (a face, a shoe, a bed) instead of its shape and
+    // emoji; empty for the shape.
+    std::string subject;
+    // The hair a face wears when no other picture of the figure draws it.
+    std::optional<Rgba> hair;
     // Where the shape sits inside the canvas (x0, y0, x1, y1 from the bottom-left);
     // empty means the whole canvas.
     std::optional<std::array<int, 4>> drawRect;

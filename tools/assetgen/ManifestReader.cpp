@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "tools/assetgen/Subjects.h"
+
 // Sections: typed field readers, look and captions, name expansion, entry readers (images, particles,
 // shapes, skeletons, sounds), the manifest.
 
@@ -228,6 +230,17 @@ bool getLook(Context& c, const json& o, Look& look) {
     if (look.label.size() > 200) return c.fail("\"label\" is longer than 200 bytes");
     if (look.emoji.size() > 32) return c.fail("\"emoji\" is longer than 32 bytes");
     if (!validUtf8(look.label) || !validUtf8(look.emoji)) return c.fail("label or emoji is not valid UTF-8");
+    if (!getString(c, o, "subject", look.subject, false)) return false;
+    if (!look.subject.empty() && !isSubject(look.subject)) {
+        std::string known;
+        for (const auto& n : subjectNames()) known += (known.empty() ? "" : ", ") + n;
+        return c.fail("\"subject\" \"" + look.subject + "\" is not one of " + known);
+    }
+    if (o.contains("hair")) {
+        Rgba hair;
+        if (!getColor(c, o, "hair", hair)) return false;
+        look.hair = hair;
+    }
     auto dr = o.find("draw_rect");
     if (dr != o.end()) {
         std::array<int, 4> r{};
@@ -371,10 +384,12 @@ std::string fillLabel(const std::string& label, const Expanded& e) {
 // --- entry readers -----------------------------------------------------------
 
 bool readImageLike(Context& c, const json& o, bool frames, std::vector<ImageSpec>& out) {
-    if (!checkKeys(c, o, {"name",      "range", "values",    "range2",          "values2", "size",
-                          "shape",     "fill",  "outline",   "outline_width",   "label",   "emoji",
-                          "draw_rect", "floor", "left_band", "left_band_width", "vary",    "captions",
-                          "words",     "note"})) {
+    if (!checkKeys(
+            c, o,
+            {"name",      "range",           "values",        "range2",   "values2", "size",      "shape",
+             "fill",      "outline",         "outline_width", "label",    "emoji",   "draw_rect", "floor",
+             "left_band", "left_band_width", "vary",          "captions", "words",   "subject",   "hair",
+             "note"})) {
         return false;
     }
     ImageSpec base;
@@ -604,7 +619,7 @@ bool readSkeleton(Context& c, const json& o, SkeletonSpec& s) {
         if (!sl.is_object()) return c.fail(where + "must be an object");
         if (!checkKeys(c, sl,
                        {"name", "bone", "rect", "shape", "fill", "outline", "outline_width", "label", "emoji",
-                        "hidden"})) {
+                        "subject", "hair", "hidden"})) {
             return false;
         }
         SlotSpec slot;

@@ -96,6 +96,10 @@ ordered_json animationJson(const SkeletonSpec& s, const AnimationSpec& a) {
 
 }  // namespace
 
+bool onFiguresRight(const SlotSpec& slot) {
+    return slot.rect[0] + slot.rect[2] > 0;
+}
+
 SkeletonFiles writeSkeleton(const SkeletonSpec& s, TextRenderer& text, const ArtStyle& style) {
     SkeletonFiles out;
     // World positions of the bones in the setup pose (translations only).
@@ -154,7 +158,8 @@ SkeletonFiles writeSkeleton(const SkeletonSpec& s, TextRenderer& text, const Art
     for (size_t i = 0; i < s.slots.size(); ++i) {
         const Packed& p = packed[i];
         renderLook(out.page, s.slots[i].look, static_cast<float>(p.x), static_cast<float>(p.y),
-                   static_cast<float>(p.x + p.w), static_cast<float>(p.y + p.h), text, style);
+                   static_cast<float>(p.x + p.w), static_cast<float>(p.y + p.h), text, style,
+                   onFiguresRight(s.slots[i]));
     }
 
     std::ostringstream atlas;
