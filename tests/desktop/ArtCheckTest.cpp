@@ -207,6 +207,53 @@ TEST_F(ArtCheck, NamesEachPlantedFaultOnceUnderItsActivity) {
     EXPECT_TRUE(fs::exists(m_dir / "sheet_hygiene.png"));
 }
 
+// Every key of a JSON tree that is a "time", multiplied.
+void stretchTimes(nlohmann::json& node, double factor) {
+    if (node.is_object()) {
+        for (auto& [key, value] : node.items()) {
+            if (key == "time" && value.is_number())
+                value = value.get<double>() * factor;
+            else
+                stretchTimes(value, factor);
+        }
+    } else if (node.is_array()) {
+        for (auto& value : node) stretchTimes(value, factor);
+    }
+}
+
+TEST_F(ArtCheck, TheScenesTimersHoldTheFolderArtToItsLengths) {
+    // A yawn four times as long runs into the light-off burst and no longer matches the
+    // sitting girl's; a prayer longer than its scene's timer is cut.
+    copy("Sleep_View.atlas");
+    copy("Sleep_View.png");
+    auto skeleton = nlohmann::json::parse(readAll(kPlaceholders / "Sleep_View.json"));
+    stretchTimes(skeleton["animations"]["Yawn"], 4);
+    writeAll(art() / "Sleep_View.json", skeleton.dump());
+    writeAll(art() / "bed time prayer.mp3", wav(13));
+
+    const auto json = nlohmann::json::parse(desktop::artReportJson(check()));
+    struct Case {
+        const char* file;
+        const char* scene;  // the group it is reported under
+        std::vector<std::string> says;
+    } cases[] = {
+        {"Sleep_View.json",
+         "shared",
+         {"LightOff's timer needs anim:Sleep_View:Sleep_Lookaround + anim:Sleep_View:Yawn <= 5",
+          "BedOnTime's timer needs anim:Sitt_On_Bed:Yawn == anim:Sleep_View:Yawn"}},
+        {"bed time prayer.mp3",
+         "SayPrayer",
+         {"SayPrayer's timer needs sound:bed time prayer.mp3 <= 12.65, here 13.00 s"}},
+    };
+    for (const auto& c : cases) {
+        auto [scene, entry] = find(json, c.file);
+        EXPECT_EQ(scene, c.scene) << c.file;
+        EXPECT_EQ(entry["errors"].size(), c.says.size()) << messages(entry);
+        for (const auto& says : c.says)
+            EXPECT_NE(messages(entry).find(says), std::string::npos) << messages(entry);
+    }
+}
+
 TEST_F(ArtCheck, TheGeneratedPlaceholdersPassAsArt) {
     // This also keeps the contract and the placeholders from drifting apart.
     desktop::ArtReport report;
