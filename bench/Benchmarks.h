@@ -17,6 +17,10 @@ void registerEngineBenchmarks();
 // renderers: SDL's OpenGL renderer on the offscreen (EGL) driver, and SDL's
 // software renderer.
 void registerRenderBenchmarks();
+// The sprite field at 300, 1,000 and 3,000 sprites on the off-screen OpenGL
+// renderer: with shared texture pages, with a texture per picture, and beside
+// the least a renderer could do (one page, one prepared call).
+void registerSpriteFieldBenchmarks();
 // The same for another scene ("Render/<sceneName>/..."); `withReadback` adds the
 // screenshot variants (the whole frame read back).
 void addRenderBenchmarks(const std::string& sceneName, const SceneMaker& make, bool withReadback);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchRuntime.h"
@@ -102,6 +103,22 @@ void add(const std::string& name, const GameScene& g) {
 
 void registerSceneBenchmarks() {
     addRenderBenchmarks("MainScreen", &MainScreen::createScene, false);
+    // The scenes that draw the most pixels: first with every picture whole in
+    // a texture of its own and blended (as before the renderer's shortcuts),
+    // then as the program draws them.
+    for (const auto& [n, name] : {std::pair{33, "WakeUpOnTime"}, std::pair{37, "LightOff"}}) {
+        const int number = n;
+        for (bool own : {true, false})
+            addRenderBenchmarks(
+                std::string(name) + (own ? "+own-textures" : ""),
+                [number, own] {
+                    stage::TextureCache::instance().setPacking(
+                        own ? stage::TextureCache::Packing{false, false, false}
+                            : stage::TextureCache::Packing{});
+                    return makeScene({activityFactory(number), number});
+                },
+                false);
+    }
     add("MainScreen", {&MainScreen::createScene, 0});
     add("LevelScreen", {&LevelScreen::createScene, 0});
     for (int n = 1; n <= 43; ++n) {

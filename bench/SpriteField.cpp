@@ -1,5 +1,6 @@
 #include "bench/SpriteField.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/actions/MoveActions.h"
@@ -16,7 +17,6 @@ namespace bench {
 
 namespace {
 
-constexpr int kSprites = 300;  // the background included
 constexpr int kMoving = 20;
 constexpr int kColumns = 13;
 
@@ -29,7 +29,7 @@ std::string imageFor(int i) {
 
 }  // namespace
 
-stage::Scene* createSpriteField(SpriteFieldCounts* counts) {
+stage::Scene* createSpriteField(SpriteFieldCounts* counts, int sprites) {
     stage::Scene* scene = stage::Scene::create();
     stage::Layer* layer = stage::Layer::create();
     layer->setName("SpriteField");
@@ -39,7 +39,7 @@ stage::Scene* createSpriteField(SpriteFieldCounts* counts) {
     background->setPosition({384, 512});
     layer->addChild(background, -1);
 
-    const int others = kSprites - 1;
+    const int others = std::max(sprites, 2) - 1;  // the background is one
     const int rows = (others + kColumns - 1) / kColumns;
     const int movingEvery = others / kMoving;
     int moving = 0;
@@ -72,7 +72,7 @@ stage::Scene* createSpriteField(SpriteFieldCounts* counts) {
     layer->addChild(kiroan, 10);
 
     if (counts) {
-        counts->sprites = kSprites;
+        counts->sprites = others + 1;
         counts->actions = moving;
         counts->skeletons = kiroan->isEmpty() ? 0 : 1;
     }

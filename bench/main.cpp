@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     }
     bench::registerEngineBenchmarks();
     bench::registerRenderBenchmarks();
+    bench::registerSpriteFieldBenchmarks();
     bench::registerCharacterBenchmarks();
     bench::registerSceneBenchmarks();
     benchmark::RunSpecifiedBenchmarks();

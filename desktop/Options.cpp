@@ -108,6 +108,7 @@ std::string usageText() {
            "  --promo-image PATH    the host turns its promotion on, with this image\n"
            "  --full-ad-at-level    the host asks for a full-screen advert at the level screen\n"
            "  --captions            show every spoken line as text too (also the main screen's CC switch)\n"
+           "  --own-textures        keep every picture in a texture of its own, uncut (no shared pages)\n"
            "  --stats               print frame times when the program ends\n"
            "  --verbose             debug traces on stderr\n"
            "  --help                this text\n";
@@ -143,6 +144,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             o.fullAdAtLevel = true;
         } else if (arg == "--captions") {
             o.captions = true;
+        } else if (arg == "--own-textures") {
+            o.ownTextures = true;
         } else if (arg == "--promo-image") {
             if (!value(&o.promoImage)) break;
         } else if (arg == "--assets") {

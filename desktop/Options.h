@@ -28,6 +28,7 @@ struct Options {
     std::string sheet;         // --sheet: contact sheets of that folder (OUT.png gives OUT_area.png)
     bool json = false;         // --json: the check's report as JSON
     bool captions = false;     // spoken lines also shown as text
+    bool ownTextures = false;  // each picture in a texture of its own, uncut (to compare screenshots)
     bool stats = false;        // print frame times at exit
     bool verbose = false;      // debug traces on stderr
     bool soundDevice = false;  // open the sound device even when headless (decodes every sound for real)

@@ -33,6 +33,7 @@
 #include "engine/core/Random.h"
 #include "engine/host/Host.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/TextureCache.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
@@ -382,6 +383,7 @@ void Program::startGame() {
         }
     }
     if (m_options.captions && m_game.captionsOn) m_game.captionsOn();
+    if (m_options.ownTextures) stage::TextureCache::instance().setPacking({false, false, false});
     if (!m_options.openScene.empty()) m_openError = openStartScene(m_options.openScene);
     m_lastFrame = Clock::now();
 }

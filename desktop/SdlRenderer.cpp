@@ -6,6 +6,8 @@
 #include "desktop/ExactFit.h"
 #include "engine/core/EventLog.h"
 #include "engine/io/Texture2D.h"
+#include "engine/io/TextureCache.h"
+#include "engine/render/TextureTrim.h"
 
 // Sections: clipping, set-up, textures, quads, transitions, the frame.
 
@@ -24,12 +26,27 @@ constexpr int kMaxClipped = 16;
 
 // --- clipping ----------------------------------------------------------------
 
+// Axes a polygon can be cut along: 0 and 1 position, 2 and 3 uv.
+float coordinate(const ClipVertex& v, int axis) {
+    switch (axis) {
+        case 0:
+            return v.pos.x;
+        case 1:
+            return v.pos.y;
+        case 2:
+            return v.uv.x;
+        default:
+            return v.uv.y;
+    }
+}
+
 // One edge of the clip rectangle at a time (Sutherland–Hodgman). Scissor
 // rectangles become geometry, which every SDL renderer draws the same way
-// and which never splits a batch.
+// and which never splits a batch. Cutting along uv keeps the part of a
+// trimmed picture that is left.
 int clipEdge(const ClipVertex* in, int n, ClipVertex* out, int axis, float bound, bool keepAbove) {
     auto inside = [&](const ClipVertex& v) {
-        float c = axis == 0 ? v.pos.x : v.pos.y;
+        float c = coordinate(v, axis);
         return keepAbove ? c >= bound : c <= bound;
     };
     int m = 0;
@@ -39,7 +56,7 @@ int clipEdge(const ClipVertex* in, int n, ClipVertex* out, int axis, float bound
         bool ina = inside(a), inb = inside(b);
         if (ina) out[m++] = a;
         if (ina != inb) {
-            float ca = axis == 0 ? a.pos.x : a.pos.y, cb = axis == 0 ? b.pos.x : b.pos.y;
+            float ca = coordinate(a, axis), cb = coordinate(b, axis);
             float t = (bound - ca) / (cb - ca);
             ClipVertex& v = out[m++];
             v.pos = a.pos + (b.pos - a.pos) * t;
@@ -50,20 +67,50 @@ int clipEdge(const ClipVertex* in, int n, ClipVertex* out, int axis, float bound
     return m;
 }
 
-int clipToRect(ClipVertex* poly, int n, const stage::Rect& r) {
+// `axis` 0: a position rectangle; 2: a uv rectangle.
+int clipToBox(ClipVertex* poly, int n, int axis, stage::Vec2 min, stage::Vec2 max) {
     ClipVertex tmp[kMaxClipped];
-    n = clipEdge(poly, n, tmp, 0, r.getMinX(), true);
-    n = clipEdge(tmp, n, poly, 0, r.getMaxX(), false);
-    n = clipEdge(poly, n, tmp, 1, r.getMinY(), true);
-    n = clipEdge(tmp, n, poly, 1, r.getMaxY(), false);
+    n = clipEdge(poly, n, tmp, axis, min.x, true);
+    n = clipEdge(tmp, n, poly, axis, max.x, false);
+    n = clipEdge(poly, n, tmp, axis + 1, min.y, true);
+    n = clipEdge(tmp, n, poly, axis + 1, max.y, false);
     return n;
+}
+
+int clipToRect(ClipVertex* poly, int n, const stage::Rect& r) {
+    return clipToBox(poly, n, 0, {r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMaxY()});
+}
+
+bool uvInside(stage::Vec2 uv, stage::Vec2 min, stage::Vec2 max) {
+    return uv.x >= min.x && uv.x <= max.x && uv.y >= min.y && uv.y <= max.y;
+}
+
+// Whether the quad (corners bottom-left, bottom-right, top-left, top-right of
+// a parallelogram) holds every corner of the window.
+bool coversWindow(const stage::Vec2 (&c)[4], stage::Size design) {
+    const stage::Vec2 ring[4] = {c[0], c[1], c[3], c[2]};
+    float turn = 0;
+    for (int i = 0; i < 4; ++i) {
+        stage::Vec2 a = ring[i], b = ring[(i + 1) % 4];
+        turn += a.x * b.y - b.x * a.y;
+    }
+    if (turn == 0) return false;
+    for (stage::Vec2 p : {stage::Vec2{0, 0}, stage::Vec2{design.width, 0}, stage::Vec2{0, design.height},
+                          stage::Vec2{design.width, design.height}}) {
+        for (int i = 0; i < 4; ++i) {
+            stage::Vec2 a = ring[i], b = ring[(i + 1) % 4];
+            float side = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+            if ((turn > 0 ? side : -side) < -1e-3f) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 // --- set-up ------------------------------------------------------------------
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer), m_pages(renderer) {
     // Premultiplied "over" and "add"; renderers that cannot blend so (the
     // software one) refuse the mode and get straight alpha.
     SDL_BlendMode over = SDL_ComposeCustomBlendMode(
@@ -99,7 +146,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [id, cached] : m_textures) SDL_DestroyTexture(cached.texture);
+    for (auto& [id, cached] : m_textures)
+        if (cached.texture) SDL_DestroyTexture(cached.texture);
     if (m_wipeTarget) SDL_DestroyTexture(m_wipeTarget);
     if (m_white) SDL_DestroyTexture(m_white);
 }
@@ -143,61 +191,118 @@ SDL_Color SdlRenderer::vertexColor(stage::Color4B c) const {
 
 // A premultiplied source is uploaded as it is where the renderer blends
 // premultiplied, and divided back to straight alpha where it does not.
-SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture, bool premultipliedSource) {
+SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture, bool premultipliedSource,
+                                     const CachedTexture** placed) {
     CachedTexture& cached = m_textures[(uint64_t(texture->getId()) << 1) | (premultipliedSource ? 1 : 0)];
     cached.lastUsed = m_frame;
-    if (cached.texture && cached.version == texture->getVersion()) return cached.texture;
+    if (placed) *placed = &cached;
+    SDL_Texture* current = cached.texture ? cached.texture : m_pages.texture(cached.slot);
+    if (current && cached.version == texture->getVersion()) return current;
 
     const std::vector<uint8_t>& pixels = texture->pixels();
     int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    cached.version = texture->getVersion();
     if (pixels.size() != size_t(w) * size_t(h) * 4 || w == 0 || h == 0) {
         // Unreadable art draws nothing; the texture already said why in the log.
-        cached.version = texture->getVersion();
-        if (cached.texture) SDL_DestroyTexture(cached.texture);
-        cached.texture = nullptr;
+        forget(cached);
         return nullptr;
     }
-    if (cached.texture && (cached.width != w || cached.height != h)) {
+    std::vector<uint8_t> converted;
+    if (premultipliedSource && !m_premultiplied) {
+        converted.resize(pixels.size());
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            unsigned a = pixels[i + 3];
+            for (int c = 0; c < 3; ++c)
+                converted[i + c] = a ? uint8_t(std::min(255u, (pixels[i + c] * 255u + a / 2) / a)) : 0;
+            converted[i + 3] = uint8_t(a);
+        }
+    } else if (m_premultiplied && !premultipliedSource) {
+        converted.resize(pixels.size());
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            unsigned a = pixels[i + 3];
+            converted[i] = uint8_t((pixels[i] * a + 127) / 255);
+            converted[i + 1] = uint8_t((pixels[i + 1] * a + 127) / 255);
+            converted[i + 2] = uint8_t((pixels[i + 2] * a + 127) / 255);
+            converted[i + 3] = uint8_t(a);
+        }
+    }
+    if (!store(cached, texture, converted.empty() ? pixels.data() : converted.data())) return nullptr;
+    ++m_stats.uploads;
+    return cached.texture ? cached.texture : m_pages.texture(cached.slot);
+}
+
+bool SdlRenderer::store(CachedTexture& cached, const stage::Texture2D* texture, const uint8_t* pixels) {
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    const stage::TextureCache::Packing& packing = stage::TextureCache::instance().packing();
+    if (packing.atlasPages && w <= TexturePages::kMaxSide && h <= TexturePages::kMaxSide) {
+        // The same slot while the size holds (a glyph atlas that changed).
+        if (!cached.slot.valid() || cached.slot.w != w || cached.slot.h != h) {
+            forget(cached);
+            m_pages.reserve(w, h, &cached.slot);
+        }
+        if (cached.slot.valid()) {
+            m_pages.upload(cached.slot, pixels, w * 4);
+            const float side = float(TexturePages::kPageSide);
+            cached.uv = {};
+            cached.uv.scale = {float(w) / side, float(h) / side};
+            cached.uv.offset = {float(cached.slot.place.x + TexturePages::kBorder) / side,
+                                float(cached.slot.place.y + TexturePages::kBorder) / side};
+            cached.opaque = false;
+            return true;
+        }
+    }
+    m_pages.release(&cached.slot);
+    // Alpha is the same straight or premultiplied.
+    const stage::AlphaExtent extent = stage::measureAlpha(pixels, w, h);
+    // SDL's software renderer picks the nearest texel, and along a cut its
+    // rounding may pick a neighbour at hard edges; it keeps pictures whole.
+    const stage::TrimRect keep = packing.trimMargins && m_premultiplied ? stage::trimRect(extent, w, h)
+                                                                        : stage::TrimRect{0, 0, w, h, false};
+    if (cached.texture && (cached.width != keep.w || cached.height != keep.h)) {
         SDL_DestroyTexture(cached.texture);
         cached.texture = nullptr;
     }
     if (!cached.texture) {
         cached.texture =
-            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, keep.w, keep.h);
         if (!cached.texture) {
             stage::logError("texture " + texture->getPath(), std::string("cannot upload: ") + SDL_GetError());
-            cached.version = texture->getVersion();
-            return nullptr;
+            return false;
         }
         SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
-        cached.width = w;
-        cached.height = h;
+        cached.width = keep.w;
+        cached.height = keep.h;
     }
-    if (premultipliedSource && !m_premultiplied) {
-        std::vector<uint8_t> straight(pixels.size());
-        for (size_t i = 0; i < pixels.size(); i += 4) {
-            unsigned a = pixels[i + 3];
-            for (int c = 0; c < 3; ++c)
-                straight[i + c] = a ? uint8_t(std::min(255u, (pixels[i + c] * 255u + a / 2) / a)) : 0;
-            straight[i + 3] = uint8_t(a);
-        }
-        SDL_UpdateTexture(cached.texture, nullptr, straight.data(), w * 4);
-    } else if (m_premultiplied && !premultipliedSource) {
-        std::vector<uint8_t> pre(pixels.size());
-        for (size_t i = 0; i < pixels.size(); i += 4) {
-            unsigned a = pixels[i + 3];
-            pre[i] = uint8_t((pixels[i] * a + 127) / 255);
-            pre[i + 1] = uint8_t((pixels[i + 1] * a + 127) / 255);
-            pre[i + 2] = uint8_t((pixels[i + 2] * a + 127) / 255);
-            pre[i + 3] = uint8_t(a);
-        }
-        SDL_UpdateTexture(cached.texture, nullptr, pre.data(), w * 4);
-    } else {
-        SDL_UpdateTexture(cached.texture, nullptr, pixels.data(), w * 4);
-    }
-    cached.version = texture->getVersion();
-    ++m_stats.uploads;
-    return cached.texture;
+    SDL_UpdateTexture(cached.texture, nullptr, pixels + (size_t(keep.y) * size_t(w) + size_t(keep.x)) * 4,
+                      w * 4);
+    cached.uv = {};
+    cached.uv.scale = {float(w) / float(keep.w), float(h) / float(keep.h)};
+    cached.uv.offset = {-float(keep.x) / float(keep.w), -float(keep.y) / float(keep.h)};
+    cached.uv.trimmed = keep.trimmed;
+    cached.uv.keptMin = {float(keep.x) / float(w), float(keep.y) / float(h)};
+    cached.uv.keptMax = {float(keep.x + keep.w) / float(w), float(keep.y + keep.h) / float(h)};
+    cached.opaque = extent.opaque;
+    return true;
+}
+
+SdlRenderer::Stored SdlRenderer::stored(const stage::Texture2D* texture, bool premultipliedSource) const {
+    auto it = m_textures.find((uint64_t(texture->getId()) << 1) | (premultipliedSource ? 1 : 0));
+    if (it == m_textures.end()) return {};
+    const CachedTexture& c = it->second;
+    if (c.slot.valid()) return {true, c.slot.page, c.slot.w, c.slot.h, false};
+    if (c.texture) return {true, -1, c.width, c.height, c.opaque};
+    return {};
+}
+
+void SdlRenderer::forget(CachedTexture& cached) {
+    if (cached.texture) SDL_DestroyTexture(cached.texture);
+    cached.texture = nullptr;
+    m_pages.release(&cached.slot);
+}
+
+void SdlRenderer::countTexture(SDL_Texture* texture) {
+    if (std::find(m_drawnFrom.begin(), m_drawnFrom.end(), texture) == m_drawnFrom.end())
+        m_drawnFrom.push_back(texture);
 }
 
 // --- quads -------------------------------------------------------------------
@@ -212,6 +317,7 @@ void SdlRenderer::flush() {
     SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), int(m_vertices.size()),
                        m_indices.data(), int(m_indices.size()));
     ++m_stats.calls;
+    countTexture(m_batchTexture);
     m_vertices.clear();
     m_indices.clear();
 }
@@ -222,7 +328,10 @@ void SdlRenderer::emit(const ClipVertex* poly, int n, const ExactFit& fit) {
         stage::Vec2 p = fit.designToWindow(poly[k].pos);
         auto byte = [&](int c) { return uint8_t(std::clamp(std::lround(poly[k].color[c]), 0L, 255L)); };
         SDL_Color color = vertexColor({byte(0), byte(1), byte(2), byte(3)});
-        m_vertices.push_back({{p.x, p.y}, color, {poly[k].uv.x, poly[k].uv.y}});
+        // SDL refuses a whole call for one uv outside 0..1, which rounding at a cut can give.
+        const float u = std::clamp(poly[k].uv.x * m_uv.scale.x + m_uv.offset.x, 0.0f, 1.0f);
+        const float v = std::clamp(poly[k].uv.y * m_uv.scale.y + m_uv.offset.y, 0.0f, 1.0f);
+        m_vertices.push_back({{p.x, p.y}, color, {u, v}});
     }
     for (int k = 1; k + 1 < n; ++k) {
         m_indices.push_back(base);
@@ -246,7 +355,11 @@ void SdlRenderer::drawTriangles(const stage::DrawList& list, const stage::DrawQu
         c.color[3] = float(v.color.a) * float(q.color.a) / 255.0f;
         return c;
     };
-    if (!q.clipped) {
+    bool cut = false;
+    if (m_uv.trimmed)
+        for (uint32_t k = 0; k < q.vertexCount && !cut; ++k)
+            cut = !uvInside(vertices[q.firstVertex + k].uv, m_uv.keptMin, m_uv.keptMax);
+    if (!q.clipped && !cut) {
         // Vertices shared by several triangles are sent once.
         int base = int(m_vertices.size());
         for (uint32_t k = 0; k < q.vertexCount; ++k) {
@@ -273,23 +386,32 @@ void SdlRenderer::drawTriangles(const stage::DrawList& list, const stage::DrawQu
             }
         }
         if (!inRange) continue;
-        int n = clipToRect(poly, 3, q.clip);
+        int n = 3;
+        if (cut) n = clipToBox(poly, n, 2, m_uv.keptMin, m_uv.keptMax);
+        if (n >= 3 && q.clipped) n = clipToRect(poly, n, q.clip);
         if (n >= 3) emit(poly, n, fit);
     }
 }
 
 void SdlRenderer::drawQuads(const stage::DrawList& list, size_t begin, size_t end, int outW, int outH) {
+    const bool shortcuts = stage::TextureCache::instance().packing().opaqueShortcuts;
     ExactFit fit(list.designSize(), {float(outW), float(outH)});
     const std::vector<stage::DrawQuad>& quads = list.quads();
     for (size_t i = begin; i < end && i < quads.size(); ++i) {
         const stage::DrawQuad& q = quads[i];
         if (q.color.a == 0) continue;
         SDL_Texture* texture = m_white;
+        const CachedTexture* placed = nullptr;
         if (q.texture) {
-            texture = textureFor(q.texture, q.premultipliedTexture);
+            texture = textureFor(q.texture, q.premultipliedTexture, &placed);
             if (!texture) continue;
         }
+        m_uv = placed ? placed->uv : UvPlacement{};
         SDL_BlendMode blend = blendFor(q.blend);
+        // Opaque over anything is a copy; blending would read every pixel underneath for nothing.
+        if (shortcuts && placed && placed->opaque && q.blend == stage::BlendMode::Normal &&
+            q.color.a == 255 && !q.isTriangles())
+            blend = SDL_BLENDMODE_NONE;
         if (texture != m_batchTexture || blend != m_batchBlend) {
             flush();
             m_batchTexture = texture;
@@ -306,7 +428,10 @@ void SdlRenderer::drawQuads(const stage::DrawList& list, size_t begin, size_t en
                               {float(q.color.r), float(q.color.g), float(q.color.b), float(q.color.a)}};
         };
         // (bottom-left, bottom-right, top-left) and (bottom-right, top-right, top-left).
-        if (!q.clipped) {
+        bool cut = false;
+        if (m_uv.trimmed)
+            for (const stage::Vec2& uv : q.uv) cut = cut || !uvInside(uv, m_uv.keptMin, m_uv.keptMax);
+        if (!q.clipped && !cut) {
             ClipVertex c[4] = {corner(0), corner(1), corner(2), corner(3)};
             int base = int(m_vertices.size());
             for (const ClipVertex& v : c) emit(&v, 1, fit);
@@ -317,11 +442,29 @@ void SdlRenderer::drawQuads(const stage::DrawList& list, size_t begin, size_t en
         for (const auto& tri : triangles) {
             ClipVertex poly[kMaxClipped];
             for (int k = 0; k < 3; ++k) poly[k] = corner(tri[k]);
-            int n = clipToRect(poly, 3, q.clip);
+            int n = 3;
+            if (cut) n = clipToBox(poly, n, 2, m_uv.keptMin, m_uv.keptMax);
+            if (n >= 3 && q.clipped) n = clipToRect(poly, n, q.clip);
             if (n >= 3) emit(poly, n, fit);
         }
     }
     flush();
+    m_uv = {};
+}
+
+size_t SdlRenderer::coveringItem(const stage::DrawList& list, size_t begin, size_t end) {
+    const std::vector<stage::DrawQuad>& quads = list.quads();
+    for (size_t i = std::min(end, quads.size()); i-- > begin;) {
+        const stage::DrawQuad& q = quads[i];
+        if (q.isTriangles() || q.clipped || q.blend != stage::BlendMode::Normal || q.color.a != 255) continue;
+        if (!coversWindow(q.corners, list.designSize())) continue;
+        if (q.texture) {
+            const CachedTexture* placed = nullptr;
+            if (!textureFor(q.texture, q.premultipliedTexture, &placed) || !placed->opaque) continue;
+        }
+        return i;
+    }
+    return end;
 }
 
 // --- transitions -------------------------------------------------------------
@@ -337,11 +480,12 @@ void SdlRenderer::drawVeil(stage::Color3B color, float alpha, int outW, int outH
     SDL_SetTextureBlendMode(m_white, m_normal);
     SDL_RenderGeometry(m_renderer, m_white, quad, 4, order, 6);
     ++m_stats.calls;
+    countTexture(m_white);
 }
 
-void SdlRenderer::drawRadialWipe(const stage::DrawList& list, int outW, int outH) {
+void SdlRenderer::drawRadialWipe(const stage::DrawList& list, size_t outgoingFrom, int outW, int outH) {
     const stage::DrawTransition& t = list.transition();
-    drawQuads(list, 0, t.incomingStart, outW, outH);
+    drawQuads(list, outgoingFrom, t.incomingStart, outW, outH);
     float sweep = std::clamp(t.progress, 0.0f, 1.0f);
     if (sweep <= 0) return;
 
@@ -402,6 +546,7 @@ void SdlRenderer::drawRadialWipe(const stage::DrawList& list, int outW, int outH
     SDL_RenderGeometry(m_renderer, m_wipeTarget, fan.data(), int(fan.size()), indices.data(),
                        int(indices.size()));
     ++m_stats.calls;
+    countTexture(m_wipeTarget);
 }
 
 // --- the frame ---------------------------------------------------------------
@@ -409,7 +554,7 @@ void SdlRenderer::drawRadialWipe(const stage::DrawList& list, int outW, int outH
 void SdlRenderer::dropUnusedTextures() {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (m_frame - it->second.lastUsed > kKeepUnusedFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            forget(it->second);
             it = m_textures.erase(it);
         } else {
             ++it;
@@ -420,31 +565,50 @@ void SdlRenderer::dropUnusedTextures() {
 void SdlRenderer::render(const stage::DrawList& list) {
     ++m_frame;
     m_stats = {};
+    m_drawnFrom.clear();
     int outW = 0, outH = 0;
     outputSize(&outW, &outH);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    if (outW <= 0 || outH <= 0) return;
+    if (outW <= 0 || outH <= 0) {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        return;
+    }
 
+    // The part drawn straight onto the target: all of it, one scene of a
+    // fade, or the outgoing scene of a wipe.
     const stage::DrawTransition& t = list.transition();
-    size_t split = std::min(t.incomingStart, list.size());
+    const size_t split = std::min(t.incomingStart, list.size());
+    size_t begin = 0, end = list.size();
+    if (t.kind == stage::DrawTransition::Kind::RadialWipe ||
+        (t.kind == stage::DrawTransition::Kind::Fade && t.progress < 0.5f)) {
+        end = split;
+    } else if (t.kind == stage::DrawTransition::Kind::Fade) {
+        begin = split;
+    }
+    // What lies under an opaque picture covering the window is never seen.
+    const size_t cover =
+        stage::TextureCache::instance().packing().opaqueShortcuts ? coveringItem(list, begin, end) : end;
+    if (cover < end) {
+        begin = cover;
+        m_stats.cleared = false;
+    } else {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+    }
+
     switch (t.kind) {
         case stage::DrawTransition::Kind::None:
-            drawQuads(list, 0, list.size(), outW, outH);
+            drawQuads(list, begin, end, outW, outH);
             break;
         case stage::DrawTransition::Kind::Fade:
-            if (t.progress < 0.5f) {
-                drawQuads(list, 0, split, outW, outH);
-                drawVeil(t.color, t.progress * 2, outW, outH);
-            } else {
-                drawQuads(list, split, list.size(), outW, outH);
-                drawVeil(t.color, (1 - t.progress) * 2, outW, outH);
-            }
+            drawQuads(list, begin, end, outW, outH);
+            drawVeil(t.color, t.progress < 0.5f ? t.progress * 2 : (1 - t.progress) * 2, outW, outH);
             break;
         case stage::DrawTransition::Kind::RadialWipe:
-            drawRadialWipe(list, outW, outH);
+            drawRadialWipe(list, begin, outW, outH);
             break;
     }
+    m_stats.textures = int(m_drawnFrom.size());
     if (m_frame % 60 == 0) dropUnusedTextures();
 }
 

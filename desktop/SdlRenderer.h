@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "desktop/TexturePages.h"
 #include "engine/render/DrawList.h"
 
 namespace desktop {
@@ -19,6 +20,12 @@ struct ClipVertex;
 // modes (OpenGL, GLES2), so that linear filtering never darkens the edges of
 // straight-alpha art; SDL's software renderer gets straight alpha instead.
 // Consecutive quads that share texture, blend and clip go in one call.
+//
+// How pictures are stored follows the texture cache's packing: small ones on
+// shared pages (TexturePages), large ones cut to their part that is not fully
+// transparent (the geometry is cut to it too, so nothing on screen moves). A
+// picture with no transparent pixel is drawn without blending, and a frame
+// whose opaque picture covers the whole window starts there, without a clear.
 class SdlRenderer : public stage::Renderer {
 public:
     explicit SdlRenderer(SDL_Renderer* renderer);
@@ -34,18 +41,40 @@ public:
     bool premultiplied() const { return m_premultiplied; }
 
     struct Stats {
-        int quads = 0;    // items drawn: quads and triangle runs
-        int calls = 0;    // SDL_RenderGeometry calls of the last frame
-        int uploads = 0;  // texture uploads of the last frame
+        int quads = 0;        // items drawn: quads and triangle runs
+        int calls = 0;        // SDL_RenderGeometry calls of the last frame
+        int uploads = 0;      // texture uploads of the last frame
+        int textures = 0;     // distinct textures drawn from (a shared page counts once)
+        bool cleared = true;  // false when an opaque picture covering the window made the clear needless
     };
     const Stats& lastFrame() const { return m_stats; }
 
-private:
-    struct CachedTexture {
-        SDL_Texture* texture = nullptr;
-        unsigned version = 0;
+    // How a picture is held since it was last drawn: on which shared page (or
+    // none), and the size of the part kept (smaller than the picture when
+    // its transparent margins were cut off).
+    struct Stored {
+        bool drawn = false;
+        int page = -1;
         int width = 0, height = 0;
+        bool opaque = false;
+    };
+    Stored stored(const stage::Texture2D* texture, bool premultipliedSource = false) const;
+
+private:
+    // Where a picture's uv (0..1 over the whole picture) lands in the SDL texture.
+    struct UvPlacement {
+        stage::Vec2 scale{1, 1}, offset{0, 0};
+        bool trimmed = false;
+        stage::Vec2 keptMin, keptMax;  // the uv kept when trimmed; geometry outside is cut off
+    };
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;  // a texture of its own, or none when on a page
+        TexturePages::Slot slot;
+        unsigned version = 0;
+        int width = 0, height = 0;  // of its own texture
         unsigned long lastUsed = 0;
+        UvPlacement uv;
+        bool opaque = false;  // every pixel fully opaque (own textures only)
     };
 
     // Output size of the current target in pixels.
@@ -54,10 +83,18 @@ private:
     void emit(const ClipVertex* polygon, int n, const ExactFit& fit);
     void drawTriangles(const stage::DrawList& list, const stage::DrawQuad& item, const ExactFit& fit);
     void drawQuads(const stage::DrawList& list, size_t begin, size_t end, int outW, int outH);
+    // The last item of [begin, end) that covers the whole window with opaque
+    // pixels and no blending, or `begin` when there is none.
+    size_t coveringItem(const stage::DrawList& list, size_t begin, size_t end);
     void drawVeil(stage::Color3B color, float alpha, int outW, int outH);
-    void drawRadialWipe(const stage::DrawList& list, int outW, int outH);
+    void drawRadialWipe(const stage::DrawList& list, size_t outgoingFrom, int outW, int outH);
     void flush();
-    SDL_Texture* textureFor(const stage::Texture2D* texture, bool premultipliedSource);
+    SDL_Texture* textureFor(const stage::Texture2D* texture, bool premultipliedSource,
+                            const CachedTexture** placed = nullptr);
+    // Makes `cached` hold the picture: on a page or in a texture of its own.
+    bool store(CachedTexture& cached, const stage::Texture2D* texture, const uint8_t* pixels);
+    void forget(CachedTexture& cached);
+    void countTexture(SDL_Texture* texture);
     SDL_BlendMode blendFor(stage::BlendMode mode) const;
     SDL_Color vertexColor(stage::Color4B c) const;
     void dropUnusedTextures();
@@ -69,7 +106,10 @@ private:
     SDL_BlendMode m_multiply = SDL_BLENDMODE_MUL;
     SDL_BlendMode m_screen = SDL_BLENDMODE_ADD;  // nearest straight-alpha mode: brightens, may overshoot
     std::unordered_map<uint64_t, CachedTexture> m_textures;  // by texture id and premultiplied source
-    SDL_Texture* m_white = nullptr;  // solid quads are drawn with it, like every other
+    TexturePages m_pages;
+    std::vector<SDL_Texture*> m_drawnFrom;  // this frame's, for Stats::textures
+    UvPlacement m_uv;                       // of the item being emitted
+    SDL_Texture* m_white = nullptr;         // solid quads are drawn with it, like every other
     SDL_Texture* m_wipeTarget = nullptr;
     int m_wipeW = 0, m_wipeH = 0;
     unsigned long m_frame = 0;

@@ -27,6 +27,7 @@ TEST(Options, EveryOptionIsRead) {
                                              "--promo-image",
                                              "/tmp/more.png",
                                              "--full-ad-at-level",
+                                             "--own-textures",
                                              "--config",
                                              "/etc/n.cfg",
                                              "--check-art",
@@ -55,6 +56,7 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(o.windowHeight, 512);
     EXPECT_EQ(o.promoImage, "/tmp/more.png");
     EXPECT_TRUE(o.fullAdAtLevel);
+    EXPECT_TRUE(o.ownTextures);
     EXPECT_EQ(o.configFile, "/etc/n.cfg");
     EXPECT_EQ(o.checkArt, "real-art");
     EXPECT_EQ(o.sheet, "sheet.png");

@@ -1,69 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "desktop/OffscreenCanvas.h"
-#include "desktop/SdlRenderer.h"
-#include "engine/core/AutoreleasePool.h"
 #include "engine/core/Ref.h"
 #include "engine/io/Texture2D.h"
+#include "tests/desktop/RendererFixture.h"
 
+using desktop::test::expectNear;
+using desktop::test::Frame;
+using desktop::test::rectQuad;
 using stage::Color4B;
 using stage::DrawList;
 using stage::DrawQuad;
 using stage::Vec2;
 
-namespace {
-
-constexpr int kW = 768, kH = 1024;
-
-DrawQuad rectQuad(float x, float y, float w, float h, Color4B color,
-                  const stage::Texture2D* texture = nullptr) {
-    DrawQuad q;
-    q.texture = texture;
-    q.corners[0] = {x, y};
-    q.corners[1] = {x + w, y};
-    q.corners[2] = {x, y + h};
-    q.corners[3] = {x + w, y + h};
-    q.color = color;
-    return q;
-}
-
-struct Frame {
-    std::vector<uint8_t> pixels;
-    // Design point (origin bottom-left) → the pixel's RGBA.
-    Color4B at(float x, float y) const {
-        int px = int(x), py = kH - 1 - int(y);
-        const uint8_t* p = &pixels[(size_t(py) * kW + size_t(px)) * 4];
-        return {p[0], p[1], p[2], p[3]};
-    }
-};
-
-class SdlRendererTest : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override {
-        std::string why;
-        m_canvas = desktop::OffscreenCanvas::create(kW, kH, GetParam(), &why);
-        ASSERT_TRUE(m_canvas) << why;
-        m_renderer = std::make_unique<desktop::SdlRenderer>(m_canvas->renderer());
-    }
-    void TearDown() override { stage::AutoreleasePool::instance().drain(); }
-    Frame draw(const DrawList& list) {
-        std::string why;
-        Frame f{desktop::renderToPixels(*m_renderer, list, kW, kH, &why)};
-        EXPECT_FALSE(f.pixels.empty()) << why;
-        if (f.pixels.empty()) f.pixels.assign(size_t(kW) * kH * 4, 0);
-        return f;
-    }
-    std::unique_ptr<desktop::OffscreenCanvas> m_canvas;
-    std::unique_ptr<desktop::SdlRenderer> m_renderer;
-};
-
-void expectNear(Color4B got, Color4B want, int tolerance, const char* where) {
-    EXPECT_NEAR(got.r, want.r, tolerance) << where;
-    EXPECT_NEAR(got.g, want.g, tolerance) << where;
-    EXPECT_NEAR(got.b, want.b, tolerance) << where;
-}
-
-}  // namespace
+using SdlRendererTest = desktop::test::RendererTest;
 
 TEST_P(SdlRendererTest, QuadsLandWhereTheDesignSaysWithColourOpacityAndBlending) {
     // A 2 × 2 texture: opaque white on top, half-transparent white below.

@@ -1,0 +1,55 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/AtlasPacker.h"
+
+namespace desktop {
+
+// The renderer's shared pages: 2048 × 2048 textures that small pictures (up
+// to 512 pixels a side) are uploaded into, side by side, so that a screen of
+// many small pictures draws in few calls. Each picture is ringed by two
+// copies of its own edge pixels, so linear filtering at its edge reads what
+// it would read from a texture of its own (clamped to the edge), never a
+// neighbour. A page whose pictures are all let go is destroyed.
+class TexturePages {
+public:
+    static constexpr int kPageSide = 2048;
+    static constexpr int kMaxSide = 512;
+    static constexpr int kBorder = 2;
+
+    struct Slot {
+        int page = -1;                    // none
+        stage::AtlasPacker::Place place;  // border included
+        int w = 0, h = 0;                 // the picture's own size
+        bool valid() const { return page >= 0; }
+    };
+
+    explicit TexturePages(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    ~TexturePages();
+    TexturePages(const TexturePages&) = delete;
+    TexturePages& operator=(const TexturePages&) = delete;
+
+    // Room for a w × h picture, on a page in use or a new one; false when the
+    // picture is too large or no page can be made.
+    bool reserve(int w, int h, Slot* slot);
+    void release(Slot* slot);
+    // Writes the picture (RGBA8, rows of `pitch` bytes, in the renderer's
+    // alpha form) and its border into the slot.
+    void upload(const Slot& slot, const uint8_t* pixels, int pitch);
+    SDL_Texture* texture(const Slot& slot) const;
+    int pagesInUse() const;
+
+private:
+    struct Page {
+        SDL_Texture* texture = nullptr;
+        stage::AtlasPacker packer{kPageSide};
+    };
+    SDL_Renderer* m_renderer;
+    std::vector<Page> m_pages;
+    std::vector<uint8_t> m_scratch;
+};
+
+}  // namespace desktop

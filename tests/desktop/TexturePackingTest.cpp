@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/io/Texture2D.h"
+#include "engine/io/TextureCache.h"
+#include "tests/desktop/RendererFixture.h"
+
+using desktop::test::expectNear;
+using desktop::test::Frame;
+using desktop::test::rectQuad;
+using stage::Color4B;
+using stage::DrawList;
+using stage::DrawQuad;
+using stage::RefPtr;
+using stage::Texture2D;
+using Packing = stage::TextureCache::Packing;
+
+namespace {
+
+// w × h of one colour, with a transparent ring `margin` pixels wide.
+RefPtr<Texture2D> picture(const char* name, int w, int h, Color4B c, int margin = 0) {
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool in = x >= margin && y >= margin && x < w - margin && y < h - margin;
+            uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = in ? c.a : 0;
+        }
+    return RefPtr<Texture2D>(Texture2D::createWithPixels(name, w, h, std::move(rgba)));
+}
+
+// A quad of the picture's uv rectangle [u0, u1] × [v0, v1] turned by `degrees` round (cx, cy).
+DrawQuad turned(const Texture2D* t, float cx, float cy, float w, float h, float degrees, Color4B color,
+                float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+    DrawQuad q = rectQuad(0, 0, 0, 0, color, t);
+    const float a = degrees * float(M_PI) / 180, cs = std::cos(a), sn = std::sin(a);
+    const float dx[4] = {-w / 2, w / 2, -w / 2, w / 2}, dy[4] = {-h / 2, -h / 2, h / 2, h / 2};
+    for (int k = 0; k < 4; ++k) q.corners[k] = {cx + dx[k] * cs - dy[k] * sn, cy + dx[k] * sn + dy[k] * cs};
+    q.uv[0] = {u0, v1}, q.uv[1] = {u1, v1}, q.uv[2] = {u0, v0}, q.uv[3] = {u1, v0};
+    return q;
+}
+
+// How far two frames are apart: the largest channel difference, and how many
+// pixels differ by more than `tolerance`.
+struct Difference {
+    int largest = 0;
+    long pixels = 0;
+};
+Difference compare(const Frame& a, const Frame& b, int tolerance) {
+    Difference d;
+    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); i += 4) {
+        int most = 0;
+        for (size_t c = 0; c < 4; ++c)
+            most = std::max(most, std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])));
+        d.largest = std::max(d.largest, most);
+        if (most > tolerance) ++d.pixels;
+    }
+    return d;
+}
+
+constexpr Packing kNone{false, false};
+constexpr Packing kAll{true, true};
+
+class TexturePackingTest : public desktop::test::RendererTest {
+protected:
+    void TearDown() override {
+        stage::TextureCache::instance().setPacking(Packing{});
+        RendererTest::TearDown();
+    }
+    // The frame from a fresh renderer that stores pictures as `packing` says.
+    Frame drawWith(const DrawList& list, const Packing& packing) {
+        stage::TextureCache::instance().setPacking(packing);
+        m_renderer = std::make_unique<desktop::SdlRenderer>(m_canvas->renderer());
+        return draw(list);
+    }
+};
+
+}  // namespace
+
+TEST_P(TexturePackingTest, ManySmallPicturesShareAPageAndDrawInOneCall) {
+    // Forty-eight small pictures of their own colours, some translucent or
+    // with a transparent ring, as a busy screen has; each quad names another.
+    std::vector<RefPtr<Texture2D>> pictures;
+    for (int i = 0; i < 48; ++i) {
+        Color4B c{uint8_t(40 + i * 4), uint8_t(255 - i * 5), uint8_t((i * 53) % 256),
+                  uint8_t(i % 3 ? 255 : 160)};
+        pictures.push_back(picture("small", 8 + i % 7 * 9, 8 + i % 5 * 13, c, i % 4 == 0 ? 2 : 0));
+    }
+    DrawList list;
+    list.add(rectQuad(0, 0, 768, 1024, {30, 60, 90, 255}));
+    for (int i = 0; i < 600; ++i) {
+        const Texture2D* t = pictures[size_t(i % 48)].get();
+        list.add(turned(t, float(20 + (i * 37) % 730), float(20 + (i * 61) % 990),
+                        float(t->getPixelsWide()) * 1.7f, float(t->getPixelsHigh()) * 1.3f,
+                        float((i * 29) % 360), {255, 255, 255, uint8_t(i % 5 ? 255 : 140)}));
+    }
+    const Frame whole = drawWith(list, kNone);
+    EXPECT_EQ(m_renderer->lastFrame().calls, 601);
+    const Frame packed = drawWith(list, kAll);
+    EXPECT_EQ(m_renderer->lastFrame().quads, 601);
+    // The solid background, then every picture from the one page.
+    EXPECT_EQ(m_renderer->lastFrame().calls, 2);
+    EXPECT_EQ(m_renderer->lastFrame().textures, 2);
+    for (const RefPtr<Texture2D>& t : pictures) EXPECT_EQ(m_renderer->stored(t.get()).page, 0);
+    const Difference d = compare(whole, packed, 2);
+    EXPECT_EQ(d.pixels, 0) << "largest difference " << d.largest;
+}
+
+TEST_P(TexturePackingTest, PicturesBesideEachOtherOnAPageNeverBleedIntoEachOther) {
+    // Packed side by side: red, then green. Red stretched over a large square
+    // and a frame (the left half of a red | blue sheet) stretched likewise.
+    RefPtr<Texture2D> red = picture("red", 4, 4, {255, 0, 0, 255});
+    RefPtr<Texture2D> green = picture("green", 4, 4, {0, 255, 0, 255});
+    std::vector<uint8_t> sheetPixels;
+    for (int i = 0; i < 8; ++i) {
+        const bool left = i % 4 < 2;
+        sheetPixels.insert(sheetPixels.end(), {uint8_t(left ? 255 : 0), 0, uint8_t(left ? 0 : 255), 255});
+    }
+    RefPtr<Texture2D> sheet(Texture2D::createWithPixels("sheet", 4, 2, std::move(sheetPixels)));
+    DrawList list;
+    list.add(rectQuad(0, 0, 768, 1024, {0, 0, 0, 255}, green.get()));
+    list.add(rectQuad(100, 100, 400, 400, {255, 255, 255, 255}, red.get()));
+    DrawQuad frame = rectQuad(100, 600, 400, 200, {255, 255, 255, 255}, sheet.get());
+    frame.uv[0] = {0, 1}, frame.uv[1] = {0.5f, 1}, frame.uv[2] = {0, 0}, frame.uv[3] = {0.5f, 0};
+    list.add(frame);
+    const Frame whole = drawWith(list, kNone);
+    const Frame packed = drawWith(list, kAll);
+    EXPECT_EQ(m_renderer->lastFrame().textures, 1);
+    for (const Frame* f : {&whole, &packed}) {
+        const char* how = f == &whole ? "alone" : "packed";
+        for (float x : {100.5f, 300.0f, 499.5f})
+            for (float y : {100.5f, 300.0f, 499.5f}) {
+                SCOPED_TRACE(how);
+                expectNear(f->at(x, y), {255, 0, 0, 255}, 1, "red to its edges, no green");
+            }
+        expectNear(f->at(105, 700), {255, 0, 0, 255}, 1, "the frame's left edge");
+    }
+    // The frame's right edge reads its blue neighbour on the sheet either way.
+    const Difference d = compare(whole, packed, 2);
+    EXPECT_EQ(d.pixels, 0) << "largest difference " << d.largest;
+}
+
+TEST_P(TexturePackingTest, TrimmedLargePicturesDrawTheSameWhereTheyShowAnything) {
+    // 600 × 600, visible only in a band: alpha ramping across it, colour
+    // changing down it; a whole-window background under it.
+    std::vector<uint8_t> rgba(600 * 600 * 4, 0);
+    for (int y = 150; y < 330; ++y)
+        for (int x = 40; x < 420; ++x) {
+            uint8_t* p = &rgba[(size_t(y) * 600 + size_t(x)) * 4];
+            p[0] = uint8_t(y), p[1] = uint8_t(x / 2), p[2] = 90, p[3] = uint8_t(30 + (x - 40) * 225 / 380);
+        }
+    RefPtr<Texture2D> overlay(Texture2D::createWithPixels("overlay", 600, 600, std::move(rgba)));
+    RefPtr<Texture2D> ground = picture("ground", 600, 800, {70, 140, 210, 255});
+    DrawList list;
+    list.add(rectQuad(0, 0, 768, 1024, {255, 255, 255, 255}, ground.get()));
+    list.add(turned(overlay.get(), 384, 512, 768, 768, 0, {255, 255, 255, 255}));
+    list.add(turned(overlay.get(), 300, 300, 500, 500, 33, {255, 200, 255, 200}));
+    // A frame of the picture across the cut, and a clipped one.
+    list.add(turned(overlay.get(), 500, 800, 300, 200, -20, {255, 255, 255, 255}, 0.05f, 0.2f, 0.5f, 0.5f));
+    DrawQuad clipped = turned(overlay.get(), 384, 200, 700, 700, 10, {255, 255, 255, 255});
+    clipped.clipped = true;
+    clipped.clip = {200, 100, 300, 250};
+    list.add(clipped);
+    // As a mesh: a triangle fan over the picture.
+    const stage::DrawVertex fan[] = {
+        {{100, 900}, {0, 0}}, {{700, 900}, {1, 0}}, {{700, 700}, {1, 1}}, {{100, 700}, {0, 1}}};
+    const uint16_t fanIndices[] = {0, 1, 2, 0, 2, 3};
+    DrawQuad mesh;
+    mesh.texture = overlay.get();
+    mesh.color = {255, 255, 255, 255};
+    list.addTriangles(mesh, fan, 4, fanIndices, 6);
+
+    const Frame whole = drawWith(list, kNone);
+    const Frame trimmed = drawWith(list, kAll);
+    // Cut to the band and one transparent pixel round it where the renderer
+    // filters linearly; SDL's software renderer keeps it whole.
+    const desktop::SdlRenderer::Stored kept = m_renderer->stored(overlay.get());
+    EXPECT_EQ(kept.page, -1);
+    EXPECT_EQ(kept.width, GetParam() ? 600 : 382);
+    EXPECT_EQ(kept.height, GetParam() ? 600 : 182);
+    const Difference d = compare(whole, trimmed, 2);
+    EXPECT_EQ(d.pixels, 0) << "largest difference " << d.largest;
+    // A few pixels on paper: the band's opaque end at the overlay's x = 415,
+    // y = 240 over the background (the overlay spans the window's width 1:1.28).
+    const Color4B inside = trimmed.at(415.0f * 1.28f, 512 + 384 - 240.0f * 1.28f);
+    EXPECT_GT(inside.r, 200);
+    expectNear(trimmed.at(700, 20), {70, 140, 210, 255}, 2, "the background where nothing is drawn over it");
+}
+
+TEST_P(TexturePackingTest, AnOpaqueWholeWindowPictureIsDrawnWithoutBlendingOrAClear) {
+    RefPtr<Texture2D> opaque = picture("room", 600, 800, {10, 120, 30, 255});
+    RefPtr<Texture2D> holed = picture("frame", 600, 800, {10, 120, 30, 255}, 5);
+    RefPtr<Texture2D> small = picture("cup", 20, 20, {250, 250, 0, 255});
+    struct Case {
+        const char* name;
+        const Texture2D* cover;
+        uint8_t opacity;
+        float degrees;
+        bool cleared;
+        Color4B centre;
+    };
+    const Case cases[] = {
+        {"opaque over the window", opaque.get(), 255, 0, false, {10, 120, 30, 255}},
+        {"the same at opacity 254", opaque.get(), 254, 0, true, {11, 120, 30, 255}},
+        {"a picture with a transparent ring", holed.get(), 255, 0, true, {10, 120, 30, 255}},
+        {"turned, so corners show what is below", opaque.get(), 255, 10, true, {10, 120, 30, 255}},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.add(rectQuad(0, 0, 768, 1000, {255, 0, 0, 255}));  // not the whole window
+        list.add(turned(c.cover, 384, 512, 768 * 1.1f, 1024 * 1.1f, c.degrees, {255, 255, 255, c.opacity}));
+        list.add(rectQuad(10, 10, 40, 40, {255, 255, 255, 255}, small.get()));
+        Frame f = draw(list);
+        EXPECT_EQ(m_renderer->lastFrame().cleared, c.cleared) << c.name;
+        EXPECT_EQ(m_renderer->stored(c.cover).opaque, c.cover == opaque.get()) << c.name;
+        EXPECT_EQ(m_renderer->lastFrame().quads, c.cleared ? 3 : 2) << c.name;
+        expectNear(f.at(384, 512), c.centre, 2, c.name);
+        expectNear(f.at(30, 30), {250, 250, 0, 255}, 2, c.name);
+    }
+    // Without the shortcuts everything is drawn, over a clear.
+    stage::TextureCache::instance().setPacking({true, true, false});
+    DrawList list;
+    list.add(turned(opaque.get(), 384, 512, 768, 1024, 0, {255, 255, 255, 255}));
+    list.add(rectQuad(10, 10, 40, 40, {255, 255, 255, 255}, small.get()));
+    expectNear(draw(list).at(384, 512), {10, 120, 30, 255}, 2, "without shortcuts");
+    EXPECT_TRUE(m_renderer->lastFrame().cleared);
+}
+
+TEST_P(TexturePackingTest, APictureOnAPageThatChangesSizeMovesAndShowsItsNewPixels) {
+    stage::TextureCache::instance().setPacking(kAll);
+    RefPtr<Texture2D> neighbour = picture("neighbour", 16, 16, {0, 0, 255, 255});
+    RefPtr<Texture2D> glyphs = picture("glyphs", 16, 16, {255, 0, 0, 255});
+    DrawList list;
+    list.add(rectQuad(0, 0, 300, 300, {255, 255, 255, 255}, neighbour.get()));
+    list.add(rectQuad(400, 400, 300, 300, {255, 255, 255, 255}, glyphs.get()));
+    expectNear(draw(list).at(550, 550), {255, 0, 0, 255}, 2, "first upload");
+    std::vector<uint8_t> bigger(64 * 32 * 4, 255);
+    glyphs->replacePixels(64, 32, std::move(bigger));
+    Frame f = draw(list);
+    expectNear(f.at(550, 550), {255, 255, 255, 255}, 2, "grown and white");
+    expectNear(f.at(150, 150), {0, 0, 255, 255}, 2, "the neighbour untouched");
+    EXPECT_EQ(m_renderer->lastFrame().textures, 1);
+    EXPECT_EQ(m_renderer->lastFrame().calls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, TexturePackingTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "SoftwareSurface" : "OffscreenEgl";
+                         });
