@@ -31,5 +31,9 @@ void registerCharacterBenchmarks();
 // registered activity (needs the game linked in and launched), and the render
 // of the main screen.
 void registerSceneBenchmarks();
+// The main thread's cost of starting a sound through the SDL_mixer backend
+// (dummy device): first plays and replays of sounds short and long, beside
+// SDL_mixer's own whole-file decode.
+void registerSoundBenchmarks();
 
 }  // namespace bench

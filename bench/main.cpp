@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     bench::registerSpriteFieldBenchmarks();
     bench::registerCharacterBenchmarks();
     bench::registerSceneBenchmarks();
+    bench::registerSoundBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     runtime.shutDown();
