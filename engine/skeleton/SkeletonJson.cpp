@@ -590,9 +590,9 @@ private:
                         keys = &(*keys)["deform"];
                     }
                     const RegionAttachment* a = skin && slot >= 0 ? skin->find(slot, at.key()) : nullptr;
-                    if (!a || !a->mesh) {
+                    if (!a || !skeleton_json::deformable(*a)) {
                         m_problems.push_back("animation '" + anim.name + "' deforms '" + at.key() +
-                                             "', which is no mesh of slot '" + sl.key() + "'");
+                                             "', which is no mesh or polygon of slot '" + sl.key() + "'");
                         scanTimes(*keys);
                         continue;
                     }
@@ -607,7 +607,7 @@ private:
         DeformTimeline tl;
         tl.slot = slot;
         tl.attachment = &a;
-        size_t length = a.mesh->deformLength();
+        size_t length = skeleton_json::deformable(a)->deformLength();
         for (const Json& k : keys) {
             DeformTimeline::Key key;
             key.time = time(k);

@@ -61,6 +61,12 @@ std::string readVertices(const std::vector<float>& values, size_t count, Context
     return {};
 }
 
+const MeshAttachment* deformable(const RegionAttachment& a) {
+    if (a.mesh) return a.mesh.get();
+    if (a.shape && a.shape->kind != ShapeAttachment::Kind::Point) return &a.shape->polygon;
+    return nullptr;
+}
+
 bool isShapeKind(const std::string& type) {
     return type == "clipping" || type == "boundingbox" || type == "point";
 }

@@ -36,6 +36,10 @@ std::vector<float> numbers(const Json& attachment, const char* field);
 std::string readVertices(const std::vector<float>& values, size_t count, Context& context,
                          MeshAttachment& out);
 
+// The vertices deform keys move: a mesh's, or a clipping polygon's or
+// bounding box's; none for other attachments.
+const MeshAttachment* deformable(const RegionAttachment& attachment);
+
 // Clipping, bounding box and point attachments, read by the skin reader.
 bool isShapeKind(const std::string& type);
 // A shape that cannot be used as written is kept empty, with the reason

@@ -129,13 +129,39 @@ bool TriangleClipper::setPolygon(const Vec2* corners, size_t count) {
     m_parts.clear();
     if (count < 3 || count > kMostCorners) return false;
     m_parts = convexParts(std::vector<Vec2>(corners, corners + count));
+    m_boxes.clear();
+    for (const std::vector<Vec2>& part : m_parts) {
+        float minX = part[0].x, maxX = minX, minY = part[0].y, maxY = minY;
+        for (const Vec2& p : part) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        m_boxes.push_back({minX, minY, maxX - minX, maxY - minY});
+    }
     return !m_parts.empty();
 }
 
 void TriangleClipper::clipTriangle(const DrawVertex triangle[3], const std::vector<Vec2>& convex,
                                    std::vector<DrawVertex>& out) {
     out.assign(triangle, triangle + 3);
-    std::vector<DrawVertex> in;
+    // Most triangles of a mesh lie wholly inside or wholly outside one edge:
+    // those need no cutting.
+    bool inside = true;
+    for (size_t e = 0, n = convex.size(); e < n; ++e) {
+        Vec2 a = convex[e], b = convex[(e + 1) % n];
+        float c0 = cross(a, b, triangle[0].pos), c1 = cross(a, b, triangle[1].pos),
+              c2 = cross(a, b, triangle[2].pos);
+        if (c0 < 0 && c1 < 0 && c2 < 0) {
+            out.clear();
+            return;
+        }
+        if (c0 < 0 || c1 < 0 || c2 < 0) inside = false;
+    }
+    if (inside) return;
+    // Reused from triangle to triangle (a mesh has thousands).
+    thread_local std::vector<DrawVertex> in;
     for (size_t e = 0, n = convex.size(); e < n && !out.empty(); ++e) {
         Vec2 a = convex[e], b = convex[(e + 1) % n];
         in.swap(out);
@@ -167,8 +193,15 @@ void TriangleClipper::clip(const DrawVertex* vertices, size_t vertexCount, const
             continue;
         const DrawVertex triangle[3] = {vertices[indices[t]], vertices[indices[t + 1]],
                                         vertices[indices[t + 2]]};
-        for (const std::vector<Vec2>& part : m_parts) {
-            clipTriangle(triangle, part, m_piece);
+        float minX = std::min({triangle[0].pos.x, triangle[1].pos.x, triangle[2].pos.x});
+        float maxX = std::max({triangle[0].pos.x, triangle[1].pos.x, triangle[2].pos.x});
+        float minY = std::min({triangle[0].pos.y, triangle[1].pos.y, triangle[2].pos.y});
+        float maxY = std::max({triangle[0].pos.y, triangle[1].pos.y, triangle[2].pos.y});
+        for (size_t p = 0; p < m_parts.size(); ++p) {
+            const Rect& box = m_boxes[p];
+            if (maxX < box.getMinX() || minX > box.getMaxX() || maxY < box.getMinY() || minY > box.getMaxY())
+                continue;
+            clipTriangle(triangle, m_parts[p], m_piece);
             if (m_piece.empty()) continue;
             if (outVertices.size() + m_piece.size() > 65535 && flush) {
                 flush(outVertices, outIndices);

@@ -45,6 +45,7 @@ public:
 
 private:
     std::vector<std::vector<Vec2>> m_parts;
+    std::vector<Rect> m_boxes;  // around each part: triangles beside it are passed over
     // Reused while cutting.
     mutable std::vector<DrawVertex> m_piece;
 };

@@ -34,7 +34,9 @@ const char* kBoxes =
   "skins": [ { "name": "default", "attachments": {
     "hit": { "hand": { "type": "boundingbox", "vertexCount": 6, "vertices": [0,0, 20,0, 20,10, 10,10, 10,20, 0,20] } },
     "gun": { "tip": { "type": "point", "x": 10, "y": 0, "rotation": 0 } },
-    "spare": { "aim": { "type": "point", "x": 5, "y": 5, "rotation": 45 } } } } ] })";
+    "spare": { "aim": { "type": "point", "x": 5, "y": 5, "rotation": 45 } } } } ],
+  "animations": { "reach": { "deform": { "default": { "hit": { "hand": [
+    { "time": 1, "vertices": [30,0, 30,0, 30,0, 30,0, 30,0, 30,0] } ] } } } } } })";
 
 }  // namespace
 
@@ -57,6 +59,10 @@ TEST(SkeletonShapes, ABoundingBoxAnswersWhetherAPointHitsIt) {
     // A box counts for the bounds of nothing: the node's box is its pictures'.
     Rect bounds;
     EXPECT_FALSE(skeleton.getBounds(bounds));
+    // Deform keys move a box as they move a mesh: 30 further along the arm.
+    data->findAnimation("reach")->apply(skeleton, 1);
+    EXPECT_TRUE(skeleton.boxContains("hand", {95, 35}));
+    EXPECT_FALSE(skeleton.boxContains("hand", {95, 5}));
     // A box the slot no longer shows is not hit.
     skeleton.setAttachment(0, std::nullopt);
     EXPECT_FALSE(skeleton.boxContains("hand", {95, 5}));
