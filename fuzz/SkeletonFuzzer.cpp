@@ -67,6 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
             }
         }
+        // Each skin in turn: its attachments, bones and constraints.
+        for (const stage::Skin& skin : skeleton->skins) {
+            node->getSkeleton().setSkin(&skin);
+            node->update(0.25f);
+            list.clear();
+            node->draw(list, stage::AffineTransform::identity(), 255);
+        }
         node->clearTracks();
         node->setToSetupPose();
         node->updatePose();

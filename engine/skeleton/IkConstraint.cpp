@@ -169,6 +169,7 @@ void IkConstraint::apply(Bone& parent, Bone& child, float x, float y, int bendDi
     if (uniformScale) {
         l2 *= psx;
         float cosine = (dd - l1 * l1 - l2 * l2) / (2 * l1 * l2);
+        if (std::isnan(cosine)) cosine = 1;  // a child of no length right at the target's distance
         if (cosine < -1) {
             cosine = -1;
         } else if (cosine > 1) {

@@ -107,6 +107,12 @@ void poseSkeleton(const std::string& text) {
             }
         }
     }
+    for (const Skin& skin : data->skins) {
+        node->getSkeleton().setSkin(&skin);
+        node->update(0.25f);
+        list.clear();
+        node->draw(list, AffineTransform::identity(), 255);
+    }
 }
 
 class FuzzRegression : public ::testing::Test {

@@ -188,34 +188,55 @@ TEST(SkeletonTransform, BonesFollowTheTargetByTheirMixes) {
     }
 }
 
+// A straight path from (0, 0) to (200, 0) on the root, its handles a third
+// of the way in, so it is walked at an even pace.
+const char* kRail = R"("skins": [ { "name": "default", "attachments": { "rail": { "rail": {
+    "type": "path", "vertexCount": 6, "lengths": [200, 200],
+    "vertices": [-20,0, 0,0, 66.6667,0, 133.3333,0, 200,0, 220,0] } } } } ])";
+
+// Three bones 100 long in a chain, on a path constraint with the given modes.
+std::string onRail(const std::string& modes, const std::string& animations = "{}",
+                   const std::string& version = "3.8.99") {
+    return skeletonJson(
+        R"({ "name": "b1", "parent": "root", "length": 100, "y": 30 },
+               { "name": "b2", "parent": "b1", "x": 100, "length": 100 },
+               { "name": "b3", "parent": "b2", "x": 100, "length": 100 })",
+        R"("slots": [ { "name": "rail", "bone": "root", "attachment": "rail" } ], )" + std::string(kRail) +
+            R"(, "path": [ { "name": "along", "bones": ["b1", "b2", "b3"], "target": "rail", )" + modes +
+            R"( } ], "animations": )" + animations,
+        version);
+}
+
 TEST(SkeletonPath, BonesAreSpacedEvenlyAlongAStraightPath) {
     struct Case {
         const char* name;
         std::string modes;
         float x[3];
+        float firstTip;  // x of b1's tip
     };
-    // A straight path from (0, 0) to (200, 0), its handles a third of the way
-    // in, so it is walked at an even pace; three bones 100 long.
     const Case cases[] = {
-        {"length spacing", R"("spacingMode": "length")", {0, 100, 200}},
-        {"fixed spacing", R"("spacingMode": "fixed", "spacing": 60)", {0, 60, 120}},
-        {"percent spacing", R"("spacingMode": "percent", "spacing": 0.25)", {0, 50, 100}},
-        {"percent position", R"("spacingMode": "fixed", "spacing": 50, "position": 0.25)", {50, 100, 150}},
+        {"length spacing", R"("spacingMode": "length")", {0, 100, 200}, 100},
+        {"fixed spacing", R"("spacingMode": "fixed", "spacing": 60)", {0, 60, 120}, 100},
+        {"percent spacing", R"("spacingMode": "percent", "spacing": 0.25)", {0, 50, 100}, 100},
+        {"percent position",
+         R"("spacingMode": "fixed", "spacing": 50, "position": 0.25)",
+         {50, 100, 150},
+         150},
         {"fixed position",
          R"("positionMode": "fixed", "position": 30, "spacingMode": "fixed", "spacing": 20)",
-         {30, 50, 70}},
+         {30, 50, 70},
+         130},
+        // Chain scale stretches each bone to the next point, past the end too
+        // (straight on from the last handle).
+        {"chain scale",
+         R"("spacingMode": "fixed", "spacing": 150, "rotateMode": "chainScale")",
+         {0, 150, 300},
+         150},
+        // Chain (unscaled) aims each bone at the next point and starts the next at its tip.
+        {"chain", R"("spacingMode": "fixed", "spacing": 150, "rotateMode": "chain")", {0, 100, 200}, 100},
     };
-    const std::string path = R"("skins": [ { "name": "default", "attachments": { "rail": { "rail": {
-        "type": "path", "vertexCount": 6, "lengths": [200, 200],
-        "vertices": [-20,0, 0,0, 66.6667,0, 133.3333,0, 200,0, 220,0] } } } } ])";
     for (const Case& c : cases) {
-        Skeleton skeleton(readSkeleton(skeletonJson(
-            R"({ "name": "b1", "parent": "root", "length": 100, "y": 30 },
-               { "name": "b2", "parent": "b1", "x": 100, "length": 100 },
-               { "name": "b3", "parent": "b2", "x": 100, "length": 100 })",
-            R"("slots": [ { "name": "rail", "bone": "root", "attachment": "rail" } ], )" + path +
-                R"(, "path": [ { "name": "along", "bones": ["b1", "b2", "b3"], "target": "rail", )" +
-                c.modes + " } ]")));
+        Skeleton skeleton(readSkeleton(onRail(c.modes)));
         skeleton.updateWorldTransform();
         const char* names[] = {"b1", "b2", "b3"};
         for (int i = 0; i < 3; ++i) {
@@ -223,9 +244,104 @@ TEST(SkeletonPath, BonesAreSpacedEvenlyAlongAStraightPath) {
             expectPoint(originOf(b), {c.x[i], 0}, std::string(c.name) + ": " + names[i]);
             EXPECT_NEAR(b.getWorldRotationX(), 0, 0.01) << c.name;
         }
+        expectPoint(tipOf(*skeleton.findBone("b1")), {c.firstTip, 0}, std::string(c.name) + ": tip");
         // A path attachment is never drawn nor boxed.
         Rect box;
         EXPECT_FALSE(skeleton.getBounds(box)) << c.name;
+    }
+}
+
+TEST(SkeletonPath, AClosedPathWrapsAround) {
+    // A closed square of side 100, corner (0, 0) first, counter-clockwise;
+    // bones 100 apart from 350 along it: 350, 50, 150, 250 after wrapping.
+    // (Bones of no length are given no spacing, so these have some.)
+    const std::string square = R"("skins": [ { "name": "default", "attachments": { "loop": { "loop": {
+        "type": "path", "closed": true, "vertexCount": 12, "lengths": [100, 200, 300, 400],
+        "vertices": [0,33.3333, 0,0, 33.3333,0,  66.6667,0, 100,0, 100,33.3333,
+                     100,66.6667, 100,100, 66.6667,100,  33.3333,100, 0,100, 0,66.6667] } } } } ])";
+    for (bool constantSpeed : {true, false}) {
+        std::string json = square;
+        if (!constantSpeed) json.replace(json.find(R"("closed")"), 8, R"("constantSpeed": false, "closed")");
+        Skeleton skeleton(readSkeleton(skeletonJson(
+            R"({ "name": "b1", "parent": "root", "length": 10 }, { "name": "b2", "parent": "root", "length": 10 },
+               { "name": "b3", "parent": "root", "length": 10 }, { "name": "b4", "parent": "root", "length": 10 })",
+            R"("slots": [ { "name": "loop", "bone": "root", "attachment": "loop" } ], )" + json +
+                R"(, "path": [ { "name": "round", "bones": ["b1", "b2", "b3", "b4"], "target": "loop",
+                   "positionMode": "fixed", "position": 350, "spacingMode": "fixed", "spacing": 100 } ])")));
+        skeleton.updateWorldTransform();
+        struct Want {
+            const char* bone;
+            Vec2 at, direction;
+        };
+        const Want wants[] = {
+            {"b1", {0, 50}, {0, -1}},
+            {"b2", {50, 0}, {1, 0}},
+            {"b3", {100, 50}, {0, 1}},
+            {"b4", {50, 100}, {-1, 0}},
+        };
+        for (const Want& w : wants) {
+            Bone& b = *skeleton.findBone(w.bone);
+            std::string where = std::string(w.bone) + (constantSpeed ? "" : ", measured lengths");
+            expectPoint(originOf(b), w.at, where);
+            expectPoint({b.getA(), b.getC()}, w.direction, where + " direction", 0.001f);
+        }
+    }
+}
+
+TEST(SkeletonConstraintKeys, TransformAndPathKeysMixHalfway) {
+    struct Case {
+        const char* name;
+        std::string json;
+        float want[3];  // transform: rotate, x, y mixes; path: position, spacing, rotate mix
+    };
+    const std::string follow =
+        R"({ "name": "follower", "parent": "root" }, { "name": "target", "parent": "root" })";
+    const std::string transform =
+        R"("transform": [ { "name": "follow", "bones": ["follower"], "target": "target" } ], "animations": )";
+    const Case cases[] = {
+        {"transform, 3.8",
+         skeletonJson(follow, transform + R"({ "a": { "transform": { "follow": [
+             { "time": 0, "rotateMix": 0, "translateMix": 0.5 }, { "time": 1, "rotateMix": 1 } ] } } })"),
+         {0.5f, 0.75f, 0.75f}},
+        {"transform, 4.x: y as x when absent",
+         skeletonJson(follow, transform + R"({ "a": { "transform": { "follow": [
+             { "time": 0, "mixRotate": 0, "mixX": 0 }, { "time": 1, "mixRotate": 1, "mixX": 1, "mixY": 0 } ] } } })",
+                      "4.1.00"),
+         {0.5f, 0.5f, 0}},
+        {"path, 3.8",
+         onRail(R"("spacingMode": "percent")", R"({ "a": { "paths": { "along": {
+             "position": [ { "time": 0 }, { "time": 1, "position": 0.5 } ],
+             "spacing": [ { "time": 0 }, { "time": 1, "spacing": 0.2 } ],
+             "mix": [ { "time": 0, "rotateMix": 0 }, { "time": 1 } ] } } } })"),
+         {0.25f, 0.1f, 0.5f}},
+        {"path, 4.x",
+         onRail(R"("spacingMode": "percent")", R"({ "a": { "path": { "along": {
+             "position": [ { "time": 0 }, { "time": 1, "value": 0.5 } ],
+             "spacing": [ { "time": 0 }, { "time": 1, "value": 0.2 } ],
+             "mix": [ { "time": 0, "mixRotate": 0 }, { "time": 1 } ] } } } })",
+                "4.1.00"),
+         {0.25f, 0.1f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        auto data = readSkeleton(c.json);
+        ASSERT_EQ(data->animations.size(), 1u) << c.name;
+        Skeleton skeleton(data);
+        data->animations[0].apply(skeleton, 0.5f);
+        skeleton.updateWorldTransform();
+        if (TransformConstraint* t = skeleton.findTransformConstraint("follow")) {
+            EXPECT_NEAR(t->mixRotate, c.want[0], 1e-4) << c.name;
+            EXPECT_NEAR(t->mixX, c.want[1], 1e-4) << c.name;
+            EXPECT_NEAR(t->mixY, c.want[2], 1e-4) << c.name;
+            continue;
+        }
+        PathConstraint* p = skeleton.findPathConstraint("along");
+        ASSERT_NE(p, nullptr) << c.name;
+        EXPECT_NEAR(p->position, c.want[0], 1e-4) << c.name;
+        EXPECT_NEAR(p->spacing, c.want[1], 1e-4) << c.name;
+        EXPECT_NEAR(p->mixRotate, c.want[2], 1e-4) << c.name;
+        // A quarter of the 200 long path, then a tenth of it between bones.
+        expectPoint(originOf(*skeleton.findBone("b1")), {50, 0}, c.name);
+        expectPoint(originOf(*skeleton.findBone("b2")), {70, 0}, c.name);
     }
 }
 
