@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tools/assetgen/ImageMaker.h"
+#include "tools/assetgen/ManifestReader.h"
 #include "tools/assetgen/Subjects.h"
 
 namespace {
@@ -64,6 +67,33 @@ TEST(Subjects, AFiguresPartCarriesNoLabelUnlessLabelsAreAskedFor) {
     assetgen::ArtStyle debugging;
     debugging.labels = true;
     EXPECT_NE(draw(named, debugging), draw(face, debugging));
+}
+
+// The laundry's drum turns behind the washing machine and is seen through its round window:
+// the machine's picture is open there and solid on its front.
+TEST(Subjects, TheWashingMachinesWindowIsOpenOverTheDrum) {
+    std::vector<assetgen::Manifest> manifests;
+    std::string error;
+    ASSERT_TRUE(assetgen::ManifestReader::readFolder(
+        std::filesystem::path(NUVELORIMA_SOURCE_DIR) / "assets/placeholders", manifests, error))
+        << error;
+    const assetgen::ImageSpec* machine = nullptr;
+    for (const auto& m : manifests)
+        for (const auto& img : m.images)
+            if (img.name == "Washing_Machine.png") machine = &img;
+    ASSERT_NE(machine, nullptr);
+    assetgen::TextRenderer text;
+    const assetgen::Canvas canvas = assetgen::renderImage(*machine, text);
+    auto alpha = [&](int x, int yFromBottom) {
+        int y = canvas.height() - 1 - yFromBottom;
+        return canvas.pixels()[(static_cast<size_t>(y) * canvas.width() + x) * 4 + 3];
+    };
+    // The drum's middle and a point a little inside its edge (the scene puts it at (237, 258)).
+    EXPECT_EQ(alpha(237, 258), 0);
+    EXPECT_EQ(alpha(237 + 120, 258), 0);
+    // The front under the window and the control panel at the top.
+    EXPECT_EQ(alpha(240, 60), 255);
+    EXPECT_EQ(alpha(100, canvas.height() - 40), 255);
 }
 
 }  // namespace

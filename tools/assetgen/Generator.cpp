@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump a kind's version when its output changes for the same manifest entry.
-constexpr const char* kImageVersion = "image-9";
+constexpr const char* kImageVersion = "image-10";
 constexpr const char* kParticleVersion = "particle-2";
 constexpr const char* kTextureVersion = "texture-1";
 constexpr const char* kShapeVersion = "shape-1";

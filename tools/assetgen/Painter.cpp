@@ -113,9 +113,12 @@ std::vector<Point> curve(Point a, Point c1, Point c2, Point b, int steps) {
 void Painter::fill(const Distance& shape, const Box& bounds, const Ink& ink) {
     const float h = std::max(1.0f, bounds.h());
     fillWith(shape, bounds, [&](Point p) {
-        if (ink.shade <= 0) return ink.fill;
+        if (ink.shade == 0) return ink.fill;
+        // Light from above; a negative shade is a hollow, dark at its top and light at its bottom.
         float t = (p.y - bounds.y0) / h - 0.5f;  // -0.5 at the top, 0.5 at the bottom
-        return t < 0 ? lighter(ink.fill, -t * 2 * ink.shade) : darker(ink.fill, t * 1.6f * ink.shade);
+        if (ink.shade < 0) t = -t;
+        float s = std::abs(ink.shade);
+        return t < 0 ? lighter(ink.fill, -t * 2 * s) : darker(ink.fill, t * 1.6f * s);
     });
     if (ink.width <= 0 || ink.outline.a == 0) return;
     // The outline: a band `width` pixels inside the edge.

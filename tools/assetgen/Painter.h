@@ -46,7 +46,8 @@ std::vector<Point> curve(Point a, Point c1, Point c2, Point b, int steps = 16);
 using Distance = std::function<float(Point)>;
 
 // How a shape is filled: its colour (lighter towards the top and darker towards the bottom of
-// `light`'s box by `shade`), and an outline of `width` pixels inside its edge.
+// the bounds by `shade`; the other way round when negative, for a hollow), and an outline of
+// `width` pixels inside its edge.
 struct Ink {
     Rgba fill;
     Rgba outline{0, 0, 0, 0};
