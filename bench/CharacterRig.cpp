@@ -35,8 +35,8 @@ const BoneSpec kBones[] = {
     {"handR", "lowerR", 45, 0, 0, 20, true},       {"thighL", "hip", 0, 15, 180, 90, true},
     {"shinL", "thighL", 90, 0, 0, 90, true},       {"footL", "shinL", 90, 0, 90, 25, true},
     {"thighR", "hip", 0, -15, 180, 90, true},      {"shinR", "thighR", 90, 0, 0, 90, true},
-    {"footR", "shinR", 90, 0, 90, 25, true},       {"targetL", "root", 15, 20, 0, 0, false},
-    {"targetR", "root", -15, 20, 0, 0, false},     {"hair1", "head", 50, 10, 150, 20, true},
+    {"footR", "shinR", 90, 0, 90, 25, true},       {"targetL", "root", -15, 20, 0, 0, false},
+    {"targetR", "root", 15, 20, 0, 0, false},      {"hair1", "head", 50, 10, 150, 20, true},
     {"hair2", "hair1", 20, 0, 10, 20, true},       {"hair3", "hair2", 20, 0, 10, 20, false},
     {"hair4", "hair3", 20, 0, 10, 20, false},      {"hair5", "hair4", 20, 0, 10, 20, false},
     {"hair6", "hair5", 20, 0, 10, 20, false},      {"earL", "head", 50, 25, 30, 15, false},
@@ -135,7 +135,7 @@ std::string walkJson() {
                  num(a) + R"(},{"time":1,"angle":0}]})";
     }
     for (const char* t : {"targetL", "targetR"}) {
-        float dir = t[6] == 'L' ? 1.0f : -1.0f;
+        float dir = t[6] == 'L' ? -1.0f : 1.0f;
         bones += ",\"" + std::string(t) + R"(":{"translate":[{"time":0,"x":)" + num(20 * dir) +
                  R"(,"y":0},{"time":0.5,"x":)" + num(-20 * dir) + R"(,"y":15},{"time":1,"x":)" +
                  num(20 * dir) + R"(,"y":0}]})";
