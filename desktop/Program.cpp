@@ -23,6 +23,7 @@
 #include "desktop/Options.h"
 #include "desktop/ReplayRunner.h"
 #include "desktop/SceneProbe.h"
+#include "desktop/SceneVisits.h"
 #include "desktop/SdlAudioBackend.h"
 #include "desktop/SdlRenderer.h"
 #include "desktop/TouchInput.h"
@@ -183,6 +184,8 @@ private:
     int runMonkey();
     // One frame of game time; in a window also events, present and pacing.
     void frame(float dt);
+    // Counts a frame's times in the stats (and, with --stats, in the visit of its scene).
+    void record(double logic, double render, bool rendered);
     void pumpEvents(bool acceptInput);
     double present();  // milliseconds it took
     void handleEvent(const SDL_Event& e, bool acceptInput);
@@ -207,6 +210,7 @@ private:
     bool m_background = false;
     bool m_quit = false;
     FrameStats m_stats;
+    SceneVisits m_visits;
     Clock::time_point m_lastFrame;
 };
 
@@ -520,7 +524,7 @@ void Program::frame(float dt) {
     bool rendered = m_timed && m_timed->take(&render);
     double logic = total - (rendered ? render : 0);
     if (m_window) render += present();
-    m_stats.add(logic, render, rendered);
+    record(logic, render, rendered);
     if (m_log.is_open()) m_log.flush();
     if (m_window) {
         // Replays in a window run at the game's pace, so they can be watched.
@@ -528,6 +532,15 @@ void Program::frame(float dt) {
         if (left > 1) SDL_Delay(Uint32(left));
         m_lastFrame = Clock::now();
     }
+}
+
+void Program::record(double logic, double render, bool rendered) {
+    m_stats.add(logic, render, rendered);
+    if (!m_options.stats) return;
+    stage::Director* director = stage::Director::getInstance();
+    stage::Scene* scene = director->getRunningScene();
+    m_visits.add(logic + render, scene, director->isInTransition(),
+                 [&] { return SceneProbe(scene).sceneName(); });
 }
 
 int Program::playInWindow() {
@@ -543,7 +556,7 @@ int Program::playInWindow() {
         bool rendered = m_timed->take(&render);
         double logic = total - (rendered ? render : 0);
         render += present();
-        m_stats.add(logic, render, rendered);
+        record(logic, render, rendered);
         if (m_log.is_open()) m_log.flush();
         double left = 1000.0 / 60 - millisSince(now);
         if (m_background) left = 50;  // nothing to show: wake up now and then for events
@@ -687,7 +700,10 @@ int Program::run() {
     int code = m_options.monkeySeconds > 0    ? runMonkey()
                : m_options.replayFile.empty() ? playInWindow()
                                               : runReplay(script);
-    if (m_options.stats) std::fprintf(stderr, "frame times: %s\n", m_stats.text().c_str());
+    if (m_options.stats) {
+        std::fprintf(stderr, "frame times: %s\n", m_stats.text().c_str());
+        std::fprintf(stderr, "%s\n", m_visits.text().c_str());
+    }
     if (m_log.is_open() && !m_log.flush()) return fail(2, "cannot write the log " + m_options.logFile);
     return code;
 }

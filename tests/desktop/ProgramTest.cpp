@@ -238,6 +238,8 @@ TEST_F(ProgramRun, AWindowedRunDrawsEveryFrameThroughTheSameRenderer) {
     EXPECT_EQ(code, 0) << m_err;
     EXPECT_NE(m_err.find("rendered)"), std::string::npos) << m_err;
     EXPECT_EQ(m_err.find("(0 rendered)"), std::string::npos) << "the window draws every frame: " << m_err;
+    EXPECT_NE(m_err.find("SmokeScene"), std::string::npos) << "--stats names each scene visit: " << m_err;
+    EXPECT_NE(m_err.find("max RSS"), std::string::npos) << m_err;
     EXPECT_EQ(shotSize("w.png"), std::make_pair(384, 512));
     EXPECT_EQ(pixel("w.png", 4, 1019), (std::array<int, 3>{120, 190, 255}));
 }
