@@ -109,7 +109,10 @@ std::string usageText() {
            "  --full-ad-at-level    the host asks for a full-screen advert at the level screen\n"
            "  --captions            show every spoken line as text too (also the main screen's CC switch)\n"
            "  --own-textures        keep every picture in a texture of its own, uncut (no shared pages)\n"
-           "  --stats               print frame times when the program ends\n"
+           "  --stats               print frame times, each scene visit's worst frames and the peak memory\n"
+           "                        when the program ends\n"
+           "  --decode-ahead on|off decode pictures on worker threads as soon as a scene asks for them\n"
+           "                        (default: on in a window, off headless)\n"
            "  --verbose             debug traces on stderr\n"
            "  --help                this text\n";
 }
@@ -173,6 +176,13 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.monkeySeconds = seconds;
+        } else if (arg == "--decode-ahead") {
+            if (!value(&v)) break;
+            if (v != "on" && v != "off") {
+                result.error = "--decode-ahead wants on or off, not \"" + v + "\"";
+                break;
+            }
+            o.decodeAhead = v == "on";
         } else if (arg == "--log") {
             if (!value(&o.logFile)) break;
         } else if (arg == "--shots") {

@@ -32,6 +32,9 @@ struct Options {
     bool stats = false;        // print frame times at exit
     bool verbose = false;      // debug traces on stderr
     bool soundDevice = false;  // open the sound device even when headless (decodes every sound for real)
+    // Pictures decoded on worker threads as soon as a scene asks for them;
+    // unset: on in a window, off headless (nothing is drawn but screenshots).
+    std::optional<bool> decodeAhead;
     bool help = false;
 };
 

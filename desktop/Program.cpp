@@ -33,6 +33,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Random.h"
 #include "engine/host/Host.h"
+#include "engine/io/DecodeQueue.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
 #include "engine/io/UserDefault.h"
@@ -345,6 +346,7 @@ bool Program::openWindow(std::string* why) {
         return false;
     }
     m_renderer = std::make_unique<SdlRenderer>(m_sdl);
+    m_renderer->setUploadAhead(true);
     m_timed = std::make_unique<TimedRenderer>(m_renderer.get());
     stage::log("desktop",
                "window " + std::to_string(w) + "x" + std::to_string(h) + ", renderer " + m_renderer->name());
@@ -640,6 +642,7 @@ void Program::shutDown() {
     }
     // Scenes go first (their nodes may still stop sounds or write the store),
     // then the store is committed, then the devices close.
+    stage::DecodeQueue::instance().stop();
     stage::Director::getInstance()->setRenderer(nullptr);
     stage::Director::getInstance()->reset();
     stage::AutoreleasePool::instance().drain();
@@ -693,6 +696,11 @@ int Program::run() {
         stage::Host::setBackend(std::make_unique<DesktopHostBackend>());
     } else if (m_options.soundDevice) {
         startSound();
+    }
+    if (m_options.decodeAhead.value_or(!m_options.headless)) {
+        // Headless screenshots go through the off-screen OpenGL renderer, which premultiplies too.
+        stage::DecodeQueue::instance().start(stage::DecodeQueue::defaultWorkers(),
+                                             m_renderer ? m_renderer->premultiplied() : true);
     }
     startGame();
     if (!m_openError.empty()) return fail(2, "--open: " + m_openError);

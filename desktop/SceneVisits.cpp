@@ -8,13 +8,14 @@
 namespace desktop {
 
 std::string SceneVisits::text() const {
-    std::string out = "scene visits (entry: the worst frame from the request to the end of its transition):\n";
+    std::string out =
+        "scene visits (entry: the worst frame from the request to the end of its transition):\n";
     double worstEntry = 0;
     std::string worstScene;
     char line[256];
     for (const Visit& v : m_visits) {
-        std::snprintf(line, sizeof line, "  %-28s entry %7.2f ms, worst %7.2f ms, %ld frames\n", v.scene.c_str(),
-                      v.entryMs, v.worstMs, v.frames);
+        std::snprintf(line, sizeof line, "  %-28s entry %7.2f ms, worst %7.2f ms, %ld frames\n",
+                      v.scene.c_str(), v.entryMs, v.worstMs, v.frames);
         out += line;
         if (v.entryMs > worstEntry) worstEntry = v.entryMs, worstScene = v.scene;
     }

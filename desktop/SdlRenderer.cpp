@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "desktop/ExactFit.h"
+#include "desktop/UploadBudget.h"
 #include "engine/core/EventLog.h"
+#include "engine/io/Premultiply.h"
 #include "engine/io/Texture2D.h"
 #include "engine/io/TextureCache.h"
 #include "engine/render/TextureTrim.h"
@@ -22,6 +24,9 @@ struct ClipVertex {
 namespace {
 
 constexpr unsigned long kKeepUnusedFrames = 600;  // textures not drawn for 10 s are let go
+// A picture no node holds any more (its scene has gone) goes after a second;
+// a scene that asks for it again has it decoded ahead.
+constexpr unsigned long kKeepOrphanFrames = 60;
 constexpr int kMaxClipped = 16;
 
 // --- clipping ----------------------------------------------------------------
@@ -146,8 +151,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer), m_pages
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [id, cached] : m_textures)
+    for (auto& [id, cached] : m_textures) {
         if (cached.texture) SDL_DestroyTexture(cached.texture);
+        if (cached.counted) stage::Texture2D::noteCopyDropped(cached.textureId);
+    }
     if (m_wipeTarget) SDL_DestroyTexture(m_wipeTarget);
     if (m_white) SDL_DestroyTexture(m_white);
 }
@@ -199,9 +206,18 @@ SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture, bool premu
     SDL_Texture* current = cached.texture ? cached.texture : m_pages.texture(cached.slot);
     if (current && cached.version == texture->getVersion()) return current;
 
-    const std::vector<uint8_t>& pixels = texture->pixels();
+    bool multiplied = false;
+    const std::vector<uint8_t>* source = &texture->pixelsForUpload(m_premultiplied, &multiplied);
+    if (multiplied && !m_premultiplied) {
+        // Decoded ahead for another renderer: the file's own colours instead.
+        source = &texture->pixels();
+        multiplied = false;
+    }
+    const std::vector<uint8_t>& pixels = *source;
+    premultipliedSource = premultipliedSource || multiplied;
     int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     cached.version = texture->getVersion();
+    cached.textureId = texture->getId();
     if (pixels.size() != size_t(w) * size_t(h) * 4 || w == 0 || h == 0) {
         // Unreadable art draws nothing; the texture already said why in the log.
         forget(cached);
@@ -217,16 +233,15 @@ SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture, bool premu
             converted[i + 3] = uint8_t(a);
         }
     } else if (m_premultiplied && !premultipliedSource) {
-        converted.resize(pixels.size());
-        for (size_t i = 0; i < pixels.size(); i += 4) {
-            unsigned a = pixels[i + 3];
-            converted[i] = uint8_t((pixels[i] * a + 127) / 255);
-            converted[i + 1] = uint8_t((pixels[i + 1] * a + 127) / 255);
-            converted[i + 2] = uint8_t((pixels[i + 2] * a + 127) / 255);
-            converted[i + 3] = uint8_t(a);
-        }
+        converted = pixels;
+        stage::premultiplyAlpha(converted.data(), size_t(w) * size_t(h));
     }
     if (!store(cached, texture, converted.empty() ? pixels.data() : converted.data())) return nullptr;
+    if (!cached.counted) texture->noteCopyMade();
+    cached.counted = true;
+    // A picture read from a file lets its pixels go: this copy is the one kept
+    // (the file is read again should the copy be dropped).
+    texture->releasePixels();
     ++m_stats.uploads;
     return cached.texture ? cached.texture : m_pages.texture(cached.slot);
 }
@@ -298,6 +313,21 @@ void SdlRenderer::forget(CachedTexture& cached) {
     if (cached.texture) SDL_DestroyTexture(cached.texture);
     cached.texture = nullptr;
     m_pages.release(&cached.slot);
+    if (cached.counted) stage::Texture2D::noteCopyDropped(cached.textureId);
+    cached.counted = false;
+}
+
+void SdlRenderer::uploadDecodedAhead() {
+    UploadBudget budget;
+    stage::TextureCache& cache = stage::TextureCache::instance();
+    while (budget.hasTimeLeft()) {
+        stage::Texture2D* texture = cache.takeDecodedAhead();
+        if (!texture) break;
+        textureFor(texture, texture->isPremultipliedFile());
+        ++m_stats.uploadsAhead;
+        // A picture this renderer held already does not keep its pixels twice.
+        if (texture->hasCopies()) texture->releasePixels();
+    }
 }
 
 void SdlRenderer::countTexture(SDL_Texture* texture) {
@@ -553,7 +583,9 @@ void SdlRenderer::drawRadialWipe(const stage::DrawList& list, size_t outgoingFro
 
 void SdlRenderer::dropUnusedTextures() {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (m_frame - it->second.lastUsed > kKeepUnusedFrames) {
+        const unsigned long unused = m_frame - it->second.lastUsed;
+        if (unused > kKeepUnusedFrames ||
+            (unused > kKeepOrphanFrames && !stage::Texture2D::isHeldOutsideCache(it->second.textureId))) {
             forget(it->second);
             it = m_textures.erase(it);
         } else {
@@ -609,6 +641,7 @@ void SdlRenderer::render(const stage::DrawList& list) {
             break;
     }
     m_stats.textures = int(m_drawnFrom.size());
+    if (m_uploadAhead) uploadDecodedAhead();
     if (m_frame % 60 == 0) dropUnusedTextures();
 }
 

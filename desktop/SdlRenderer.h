@@ -37,15 +37,22 @@ public:
     void render(const stage::DrawList& list) override;
 
     SDL_Renderer* sdl() const { return m_renderer; }
+    // Pictures decoded ahead are uploaded in the frames before they are
+    // drawn, within a time budget a frame. For the window only: the budget
+    // is wall-clock time, and the order pictures reach shared pages decides
+    // their place there (so a shared page's linear filtering may differ by a
+    // unit), so headless screenshots upload in draw order, the same every run.
+    void setUploadAhead(bool on) { m_uploadAhead = on; }
     std::string name() const;
     bool premultiplied() const { return m_premultiplied; }
 
     struct Stats {
-        int quads = 0;        // items drawn: quads and triangle runs
-        int calls = 0;        // SDL_RenderGeometry calls of the last frame
-        int uploads = 0;      // texture uploads of the last frame
-        int textures = 0;     // distinct textures drawn from (a shared page counts once)
-        bool cleared = true;  // false when an opaque picture covering the window made the clear needless
+        int quads = 0;         // items drawn: quads and triangle runs
+        int calls = 0;         // SDL_RenderGeometry calls of the last frame
+        int uploads = 0;       // texture uploads of the last frame
+        int textures = 0;      // distinct textures drawn from (a shared page counts once)
+        bool cleared = true;   // false when an opaque picture covering the window made the clear needless
+        int uploadsAhead = 0;  // of them, pictures decoded ahead and uploaded before they are drawn
     };
     const Stats& lastFrame() const { return m_stats; }
 
@@ -75,6 +82,8 @@ private:
         unsigned long lastUsed = 0;
         UvPlacement uv;
         bool opaque = false;  // every pixel fully opaque (own textures only)
+        unsigned textureId = 0;
+        bool counted = false;  // the texture counts this as one of its copies
     };
 
     // Output size of the current target in pixels.
@@ -98,9 +107,12 @@ private:
     SDL_BlendMode blendFor(stage::BlendMode mode) const;
     SDL_Color vertexColor(stage::Color4B c) const;
     void dropUnusedTextures();
+    // Uploads pictures decoded ahead while the frame's upload budget lasts.
+    void uploadDecodedAhead();
 
     SDL_Renderer* m_renderer;
     bool m_premultiplied = false;
+    bool m_uploadAhead = false;
     SDL_BlendMode m_normal = SDL_BLENDMODE_BLEND;
     SDL_BlendMode m_additive = SDL_BLENDMODE_ADD;
     SDL_BlendMode m_multiply = SDL_BLENDMODE_MUL;

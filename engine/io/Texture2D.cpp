@@ -3,37 +3,94 @@
 #include <stb_image.h>
 
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/EventLog.h"
+#include "engine/io/DecodeQueue.h"
 #include "engine/io/ImageFile.h"
 
 namespace stage {
 
 namespace {
 unsigned g_nextTextureId = 1;
+
+// Textures by id, so that a renderer letting a copy go can tell the texture
+// without holding it (main thread).
+std::unordered_map<unsigned, Texture2D*>& liveTextures() {
+    // Never destroyed: the texture cache lets its textures go at exit, after
+    // function statics made later than it are gone.
+    static auto* live = new std::unordered_map<unsigned, Texture2D*>();
+    return *live;
+}
 }  // namespace
 
-Texture2D::Texture2D() : m_id(g_nextTextureId++) {}
+Texture2D::Texture2D() : m_id(g_nextTextureId++) {
+    liveTextures()[m_id] = this;
+}
+
+Texture2D::~Texture2D() {
+    if (m_decode) m_decode->abandon();
+    liveTextures().erase(m_id);
+}
+
+void Texture2D::noteCopyDropped(unsigned textureId) {
+    auto it = liveTextures().find(textureId);
+    if (it != liveTextures().end() && it->second->m_copies > 0) --it->second->m_copies;
+}
+
+void Texture2D::load(bool multiply) const {
+    if (m_loaded) return;
+    m_loaded = true;
+    if (!m_fromFile) return;
+    DecodedImage image;
+    if (m_decode) {
+        image = DecodeQueue::instance().finish(m_decode);
+        m_decode.reset();
+    } else {
+        image = decodeImageFile(m_path, m_width, m_height, multiply && !m_premultipliedFile);
+    }
+    if (!image.error.empty()) {
+        logError("image " + m_path, image.error);
+        return;
+    }
+    m_pixels = std::move(image.rgba);
+    m_multiplied = image.multiplied;
+}
+
+bool Texture2D::isHeldOutsideCache(unsigned textureId) {
+    auto it = liveTextures().find(textureId);
+    if (it == liveTextures().end()) return false;
+    const Texture2D* t = it->second;
+    // Files are held once by the cache; textures made in memory only by their users.
+    return t->referenceCount() > (t->m_fromFile ? 1u : 0u);
+}
 
 const std::vector<uint8_t>& Texture2D::pixels() const {
-    if (m_loaded) return m_pixels;
-    m_loaded = true;
-    if (m_path.empty() || isEmpty()) return m_pixels;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(m_path.c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        logError("image " + m_path, std::string("pixels unreadable (") + stbi_failure_reason() + ")");
-        return m_pixels;
+    if (m_loaded && m_multiplied) {
+        // Decoded for a renderer; the file's own colours are read again.
+        m_pixels = {};
+        m_multiplied = false;
+        m_loaded = false;
     }
-    if (w != m_width || h != m_height) {
-        // The header promised another size; sizes already handed out stay,
-        // so the picture is dropped rather than drawn stretched.
-        logError("image " + m_path, "pixel size differs from its header");
-    } else {
-        m_pixels.assign(data, data + size_t(w) * size_t(h) * 4);
-    }
-    stbi_image_free(data);
+    load(false);
     return m_pixels;
+}
+
+const std::vector<uint8_t>& Texture2D::pixelsForUpload(bool multiply, bool* multiplied) const {
+    load(multiply);
+    *multiplied = m_multiplied;
+    return m_pixels;
+}
+
+void Texture2D::releasePixels() const {
+    if (!m_fromFile) return;
+    if (m_decode) {
+        m_decode->abandon();
+        m_decode.reset();
+    }
+    m_pixels = {};
+    m_multiplied = false;
+    m_loaded = false;
 }
 
 Texture2D* Texture2D::createWithPixels(const std::string& name, int w, int h, std::vector<uint8_t> rgba) {

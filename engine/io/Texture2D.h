@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,13 +9,18 @@
 
 namespace stage {
 
+class DecodeJob;
+
 // A header may claim any size; the game's pictures are far smaller than this,
 // and a broken file claiming more would ask for gigabytes at its first draw.
 // Images embedded in particle files are held to it too.
 inline constexpr int kMaxImageSide = 8192;
 
 // An image known by its file. Its size is read at once (sizes drive hit
-// tests); its pixels are decoded on first use (only a renderer asks).
+// tests); its pixels are decoded on first use (only a renderer asks), or
+// ahead of it on a worker (DecodeQueue). A renderer that has its own copy
+// lets a file's pixels go (they are read again if ever asked for); pictures
+// made in memory keep theirs, there is nothing to read them from.
 // A missing or unreadable file gives an empty texture of size 0 × 0.
 class Texture2D : public Ref {
 public:
@@ -25,6 +31,26 @@ public:
     bool isEmpty() const { return m_width == 0 || m_height == 0; }
     // RGBA8, straight alpha, first row at the top; empty when unreadable.
     const std::vector<uint8_t>& pixels() const;
+    // For a renderer: the pixels as decoded, without a copy; `*multiplied`
+    // tells whether their colours are multiplied by alpha (decoded ahead for a
+    // premultiplying renderer, or asked so by `multiply` when decoded now).
+    const std::vector<uint8_t>& pixelsForUpload(bool multiply, bool* multiplied) const;
+    // The renderer has uploaded the pixels: a picture read from a file drops
+    // them (and any decode still on its way).
+    void releasePixels() const;
+    // Whether pixels are held in memory now, or being decoded ahead.
+    bool holdsPixels() const { return !m_pixels.empty(); }
+    bool isDecodingAhead() const { return m_decode != nullptr; }
+    // The file's colours are multiplied by alpha already (atlas pages that say so).
+    bool isPremultipliedFile() const { return m_premultipliedFile; }
+    // Renderers count the copies they hold, so that a picture none holds any
+    // more is decoded ahead again when a scene asks for it.
+    void noteCopyMade() const { ++m_copies; }
+    static void noteCopyDropped(unsigned textureId);
+    bool hasCopies() const { return m_copies > 0; }
+    // Whether anything but the texture cache holds the texture of that id (a
+    // node shows it, an atlas keeps it); false for a texture that is gone.
+    static bool isHeldOutsideCache(unsigned textureId);
     // Changes whenever the pixels change (glyph atlases grow), so a renderer
     // knows when to upload again.
     unsigned getVersion() const { return m_version; }
@@ -34,13 +60,22 @@ public:
     static Texture2D* createWithPixels(const std::string& name, int w, int h, std::vector<uint8_t> rgba);
     void replacePixels(int w, int h, std::vector<uint8_t> rgba);
 
+    ~Texture2D() override;
+
 protected:
     Texture2D();
     friend class TextureCache;
+    // Decodes (or takes the decode ahead) once; `multiply` as pixelsForUpload.
+    void load(bool multiply) const;
     std::string m_path;
     int m_width = 0, m_height = 0;
     mutable bool m_loaded = false;
     mutable std::vector<uint8_t> m_pixels;
+    mutable bool m_multiplied = false;
+    bool m_fromFile = false;  // a readable file: its pixels can be read again
+    bool m_premultipliedFile = false;
+    mutable std::shared_ptr<DecodeJob> m_decode;
+    mutable int m_copies = 0;
     unsigned m_version = 1;
     unsigned m_id;
 };

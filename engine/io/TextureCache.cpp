@@ -1,6 +1,9 @@
 #include "engine/io/TextureCache.h"
 
+#include <algorithm>
+
 #include "engine/core/EventLog.h"
+#include "engine/io/DecodeQueue.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/ImageFile.h"
 
@@ -23,10 +26,13 @@ std::string TextureCache::keyFor(const std::string& file) {
     return path.empty() ? "missing:" + file : path;
 }
 
-Texture2D* TextureCache::addImage(const std::string& file) {
+Texture2D* TextureCache::addImage(const std::string& file, bool premultipliedFile) {
     const std::string key = keyFor(file);
     auto it = m_textures.find(key);
-    if (it != m_textures.end()) return it->second;
+    if (it != m_textures.end()) {
+        decodeAhead(it->second);
+        return it->second;
+    }
 
     auto* t = new Texture2D();
     if (key.rfind("missing:", 0) == 0) {
@@ -40,9 +46,33 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         if (!readImageHeader(key, t->m_width, t->m_height, why)) {
             t->m_loaded = true;
             logError("image " + file, "unreadable (" + why + "); using an empty image");
+        } else {
+            t->m_fromFile = true;
+            t->m_premultipliedFile = premultipliedFile;
         }
     }
     m_textures[key] = t;
+    decodeAhead(t);
+    return t;
+}
+
+// Only what no renderer holds and nobody has decoded yet, so that a picture
+// set again every frame is decoded once.
+void TextureCache::decodeAhead(Texture2D* t) {
+    DecodeQueue& queue = DecodeQueue::instance();
+    if (!queue.isOn() || !t->m_fromFile || t->m_loaded || t->m_decode || t->hasCopies()) return;
+    t->m_decode = queue.submit(t->m_path, t->m_width, t->m_height, t->m_premultipliedFile);
+    if (t->m_decode) m_ahead.push_back(t);
+}
+
+Texture2D* TextureCache::takeDecodedAhead() {
+    // Pictures drawn (or let go) before their turn leave the list on the way.
+    std::erase_if(m_ahead, [](Texture2D* t) { return !t->m_decode; });
+    auto it =
+        std::find_if(m_ahead.begin(), m_ahead.end(), [](Texture2D* t) { return t->m_decode->isDone(); });
+    if (it == m_ahead.end()) return nullptr;
+    Texture2D* t = *it;
+    m_ahead.erase(it);
     return t;
 }
 
@@ -54,6 +84,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
         if (it->second == texture) {
+            std::erase(m_ahead, texture);
             it->second->release();
             m_textures.erase(it);
             return;
@@ -62,6 +93,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
 }
 
 void TextureCache::removeAll() {
+    m_ahead.clear();
     for (auto& [key, t] : m_textures) t->release();
     m_textures.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/io/Texture2D.h"
 
@@ -16,7 +17,10 @@ public:
     // Asset name (through the search paths) or absolute path. The size is read
     // from the file's header at once; pixels are decoded when first drawn.
     // The cache keeps its own reference; the result is never nullptr.
-    Texture2D* addImage(const std::string& file);
+    // While decoding ahead is on (DecodeQueue), a picture no renderer holds is
+    // queued for decoding at once. `premultipliedFile`: the file's colours are
+    // multiplied by alpha already (atlas pages that say so).
+    Texture2D* addImage(const std::string& file, bool premultipliedFile = false);
     // The cached texture of a file, or nullptr when it was never added.
     Texture2D* getTextureForKey(const std::string& file) const;
 
@@ -24,6 +28,10 @@ public:
     // Drops every texture (textures still held elsewhere live on).
     void removeAll();
     size_t size() const { return m_textures.size(); }
+    // A texture whose decode ahead is done (the oldest request first), handed
+    // over once, for a renderer to upload while its frame has time; nullptr
+    // when none is ready.
+    Texture2D* takeDecodedAhead();
 
     // How a renderer may store the pictures it uploads; the textures' sizes,
     // and so every node's size, box and touch test, are the same either way.
@@ -46,8 +54,10 @@ public:
 private:
     TextureCache() = default;
     static std::string keyFor(const std::string& file);
+    void decodeAhead(Texture2D* texture);
     std::map<std::string, Texture2D*> m_textures;
     Packing m_packing;
+    std::vector<Texture2D*> m_ahead;  // being decoded ahead, in request order (all in m_textures)
 };
 
 }  // namespace stage

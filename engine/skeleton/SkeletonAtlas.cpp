@@ -200,7 +200,7 @@ void SkeletonAtlas::loadTextures(const std::string& directory) {
     for (SkeletonAtlasPage& page : m_pages) {
         std::string beside = directory.empty() ? page.name : directory + page.name;
         std::string file = files.isFileExist(beside) ? beside : page.name;
-        page.texture = RefPtr<Texture2D>(TextureCache::instance().addImage(file));
+        page.texture = RefPtr<Texture2D>(TextureCache::instance().addImage(file, page.premultipliedAlpha));
         // Atlases without a "size" line take the page's size from the image.
         if ((page.width <= 0 || page.height <= 0) && !page.texture->isEmpty()) {
             page.width = page.texture->getPixelsWide();

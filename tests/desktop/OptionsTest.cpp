@@ -34,7 +34,9 @@ TEST(Options, EveryOptionIsRead) {
                                              "real-art",
                                              "--sheet",
                                              "sheet.png",
-                                             "--json"});
+                                             "--json",
+                                             "--decode-ahead",
+                                             "off"});
     ASSERT_EQ(r.error, "");
     const desktop::Options& o = r.options;
     EXPECT_EQ(o.assetsDir, "art");
@@ -61,6 +63,7 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(o.checkArt, "real-art");
     EXPECT_EQ(o.sheet, "sheet.png");
     EXPECT_TRUE(o.json);
+    EXPECT_EQ(o.decodeAhead, false);
 }
 
 TEST(Options, NoOptionsMeansAWindowWithDefaults) {
@@ -69,6 +72,7 @@ TEST(Options, NoOptionsMeansAWindowWithDefaults) {
     EXPECT_FALSE(r.options.headless);
     EXPECT_FALSE(r.options.seed.has_value());
     EXPECT_EQ(r.options.windowWidth, 0);
+    EXPECT_FALSE(r.options.decodeAhead.has_value()) << "the program picks by window or headless";
 }
 
 TEST(Options, TheDefaultWindowIsTheTallestNineBySixteenThatFitsTheScreen) {
@@ -108,6 +112,7 @@ TEST(Options, BadOptionsGiveAClearMessage) {
         {{"--now", "+026-01-01T00:00:00"}, "--now wants"},
         {{"--window", "768"}, "--window wants"},
         {{"--window", "0x0"}, "--window wants"},
+        {{"--decode-ahead", "yes"}, "--decode-ahead wants on or off"},
         {{"--headless"}, "--headless needs --replay"},
         {{"--sheet", "s.png"}, "--sheet goes with --check-art DIR"},
         {{"--json"}, "--json goes with --check-art DIR"},

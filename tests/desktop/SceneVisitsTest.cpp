@@ -17,8 +17,8 @@ TEST(SceneVisits, EachSceneVisitKeepsItsEntryAndWorstFrame) {
     // scene's transition runs three frames (30, 9, 8), then one more frame
     // still shows its last step (7); later a slow frame (40) is no entry.
     const Frame frames[] = {
-        {5, 1, false},  {6, 1, false},  {12, 1, false}, {30, 2, true},  {9, 2, true},  {8, 2, true},
-        {7, 2, false},  {20, 2, false}, {40, 2, false}, {3, 1, false},  {4, 1, false},
+        {5, 1, false}, {6, 1, false},  {12, 1, false}, {30, 2, true}, {9, 2, true},  {8, 2, true},
+        {7, 2, false}, {20, 2, false}, {40, 2, false}, {3, 1, false}, {4, 1, false},
     };
     desktop::SceneVisits visits;
     int names = 0;
@@ -37,8 +37,9 @@ TEST(SceneVisits, EachSceneVisitKeepsItsEntryAndWorstFrame) {
         double entry, worst;
     };
     const Want want[] = {
-        {"Scene1", 3, 5, 12},   // no frame before the first: its own first frame is the entry
-        {"Scene2", 6, 30, 40},  // the factory frame (12), the transition (30, 9, 8) and the frame after it (7)
+        {"Scene1", 3, 5, 12},  // no frame before the first: its own first frame is the entry
+        {"Scene2", 6, 30,
+         40},  // the factory frame (12), the transition (30, 9, 8) and the frame after it (7)
         {"Scene1", 2, 40, 40},  // back again: the frame that asked for it was the slow one
     };
     for (size_t i = 0; i < 3; ++i) {

@@ -1,0 +1,124 @@
+#include "engine/io/DecodeQueue.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+
+#include "engine/io/Premultiply.h"
+
+namespace stage {
+
+DecodedImage decodeImageFile(const std::string& path, int width, int height, bool multiply) {
+    DecodedImage out;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        // stb_image keeps its reason per thread.
+        out.error = std::string("pixels unreadable (") + stbi_failure_reason() + ")";
+        return out;
+    }
+    if (w != width || h != height) {
+        // The header promised another size; sizes already handed out stay,
+        // so the picture is dropped rather than drawn stretched.
+        out.error = "pixel size differs from its header";
+    } else {
+        out.rgba.assign(data, data + size_t(w) * size_t(h) * 4);
+        if (multiply) premultiplyAlpha(out.rgba.data(), size_t(w) * size_t(h));
+        out.multiplied = multiply;
+    }
+    stbi_image_free(data);
+    return out;
+}
+
+DecodeQueue& DecodeQueue::instance() {
+    static DecodeQueue queue;
+    return queue;
+}
+
+DecodeQueue::~DecodeQueue() {
+    stop();
+}
+
+int DecodeQueue::defaultWorkers() {
+    // One core is the main thread's; a phone has few to spare.
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, 4);
+}
+
+void DecodeQueue::start(int workers, bool multiply) {
+    stop();
+    m_on = true;
+    m_multiply = multiply;
+    for (int i = 0; i < workers; ++i) m_workers.emplace_back([this] { work(); });
+}
+
+void DecodeQueue::stop() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_workers) t.join();
+    m_workers.clear();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopping = false;
+    m_on = false;
+}
+
+std::shared_ptr<DecodeJob> DecodeQueue::submit(const std::string& path, int width, int height,
+                                               bool premultipliedFile) {
+    if (!m_on) return nullptr;
+    auto job = std::make_shared<DecodeJob>(path, width, height, m_multiply && !premultipliedFile);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(job);
+    }
+    m_wake.notify_one();
+    return job;
+}
+
+void DecodeQueue::decode(DecodeJob& job) {
+    if (job.m_abandoned.load(std::memory_order_relaxed)) return;
+    job.m_result = decodeImageFile(job.m_path, job.m_width, job.m_height, job.m_multiply);
+}
+
+void DecodeQueue::work() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+        if (m_stopping) return;
+        std::shared_ptr<DecodeJob> job = std::move(m_queue.front());
+        m_queue.pop_front();
+        job->m_state = DecodeJob::State::Decoding;
+        lock.unlock();
+        decode(*job);
+        lock.lock();
+        job->m_state = DecodeJob::State::Done;
+        job->m_done.store(true, std::memory_order_release);
+        m_finished.notify_all();
+    }
+}
+
+DecodedImage DecodeQueue::finish(const std::shared_ptr<DecodeJob>& job) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (job->m_state == DecodeJob::State::Queued) {
+        // Needed now, before any worker took it: decoded here, at once.
+        auto it = std::find(m_queue.begin(), m_queue.end(), job);
+        if (it != m_queue.end()) m_queue.erase(it);
+        job->m_state = DecodeJob::State::Decoding;
+        lock.unlock();
+        decode(*job);
+        lock.lock();
+        job->m_state = DecodeJob::State::Done;
+        job->m_done.store(true, std::memory_order_release);
+    }
+    m_finished.wait(lock, [&] { return job->m_state == DecodeJob::State::Done; });
+    return std::move(job->m_result);
+}
+
+size_t DecodeQueue::queued() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_queue.size();
+}
+
+}  // namespace stage

@@ -1,0 +1,105 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace stage {
+
+// A picture file's pixels, decoded: RGBA8, first row at the top, colours
+// multiplied by alpha when `multiplied`. Empty, with the reason, when the file
+// cannot be read or its pixels differ from the size its header promised.
+struct DecodedImage {
+    std::vector<uint8_t> rgba;
+    bool multiplied = false;
+    std::string error;
+};
+
+// Decodes a picture file (any thread). `multiply`: colours times alpha, as a
+// premultiplying renderer uploads them.
+DecodedImage decodeImageFile(const std::string& path, int width, int height, bool multiply);
+
+// One file's decode, handed between the main thread and a worker.
+class DecodeJob {
+public:
+    DecodeJob(std::string path, int width, int height, bool multiply)
+        : m_path(std::move(path)), m_width(width), m_height(height), m_multiply(multiply) {}
+    // True once a worker has finished it; the pixels are then ready to take.
+    bool isDone() const { return m_done.load(std::memory_order_acquire); }
+    // Nobody wants the pixels any more (the texture went or let them go): a
+    // worker that has not started on it skips it.
+    void abandon() { m_abandoned.store(true, std::memory_order_relaxed); }
+
+private:
+    friend class DecodeQueue;
+    enum class State { Queued, Decoding, Done };
+    const std::string m_path;
+    const int m_width, m_height;
+    const bool m_multiply;
+    State m_state = State::Queued;  // under the queue's lock
+    DecodedImage m_result;          // written by whoever decodes, before Done; read after
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_abandoned{false};
+};
+
+// Worker threads that decode pictures before they are drawn: the texture
+// cache queues a file as soon as a scene asks for it, so its pixels are ready
+// (or being made) when the first frame needs them. The main thread never
+// waits for the queue's order: a picture needed before a worker has started
+// on it is decoded at once on the main thread, one that a worker is decoding
+// is waited for. Pixels are the file's either way, so what a frame shows never
+// depends on which thread decoded what, or when.
+//
+// Threads: jobs are queued and claimed under one lock; a job's pixels are
+// written only by the one thread that claimed it and read only after it is
+// Done (under the same lock, or after `isDone` with acquire order). Nothing
+// else is shared: decoding reads the file by its full path, without the
+// engine's file utilities or log (errors travel back in the result and are
+// logged by the main thread when it takes the pixels).
+class DecodeQueue {
+public:
+    static DecodeQueue& instance();
+    ~DecodeQueue();
+
+    // Starts decoding ahead with `workers` threads; with none, jobs wait to be
+    // claimed by the main thread (tests of that path). `multiply`: decode
+    // pictures premultiplied, as the renderer uploads them.
+    void start(int workers, bool multiply);
+    // Joins the workers; queued jobs stay and are decoded when asked for.
+    // Later pictures are decoded on demand.
+    void stop();
+    bool isOn() const { return m_on; }
+    bool multiplies() const { return m_multiply; }
+    // A sensible number of workers for this machine (1 to 4).
+    static int defaultWorkers();
+
+    // Queues a file; nullptr when decoding ahead is off. `premultipliedFile`:
+    // its colours are multiplied already, so they are left alone.
+    std::shared_ptr<DecodeJob> submit(const std::string& path, int width, int height, bool premultipliedFile);
+    // The job's pixels, now (main thread): taken when done, waited for while a
+    // worker decodes them, decoded here when no worker has started.
+    DecodedImage finish(const std::shared_ptr<DecodeJob>& job);
+    // Jobs waiting for a worker (tests).
+    size_t queued() const;
+
+private:
+    DecodeQueue() = default;
+    void work();
+    static void decode(DecodeJob& job);
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;      // a job was queued, or the workers must stop
+    std::condition_variable m_finished;  // a job is done
+    std::deque<std::shared_ptr<DecodeJob>> m_queue;
+    std::vector<std::thread> m_workers;
+    bool m_stopping = false;
+    bool m_on = false;        // main thread only
+    bool m_multiply = false;  // main thread only
+};
+
+}  // namespace stage
