@@ -35,5 +35,9 @@ void registerSceneBenchmarks();
 // (dummy device): first plays and replays of sounds short and long, beside
 // SDL_mixer's own whole-file decode.
 void registerSoundBenchmarks();
+// The first frame of every scene with cold caches: nothing decoded, nothing
+// on the GPU (decode, upload and render counted), with pictures decoded ahead
+// on worker threads and, for comparison, on demand.
+void registerColdSceneBenchmarks();
 
 }  // namespace bench

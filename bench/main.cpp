@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     bench::registerCharacterBenchmarks();
     bench::registerSceneBenchmarks();
     bench::registerSoundBenchmarks();
+    bench::registerColdSceneBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     runtime.shutDown();
