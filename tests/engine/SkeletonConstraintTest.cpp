@@ -86,14 +86,17 @@ TEST(SkeletonIk, OneBonePointsAtTheTargetByItsMixAndStretches) {
         const char* name;
         std::string ik;
         Vec2 tip;
+        float scaleY;
     };
     // A bone 50 long at the origin, the target at (0, 100): fully it turns
-    // 90°; half mixed 45°; stretching doubles its length.
+    // 90°; half mixed 45°; stretching doubles its length (uniform: its width too).
     const Case cases[] = {
-        {"full", "", {0, 50}},
-        {"half mix", R"(, "mix": 0.5)", {35.3553f, 35.3553f}},
-        {"stretch", R"(, "stretch": true)", {0, 100}},
-        {"compress only: too short to compress", R"(, "compress": true)", {0, 50}},
+        {"full", "", {0, 50}, 1},
+        {"half mix", R"(, "mix": 0.5)", {35.3553f, 35.3553f}, 1},
+        {"stretch", R"(, "stretch": true)", {0, 100}, 1},
+        {"stretch, uniform", R"(, "stretch": true, "uniform": true)", {0, 100}, 2},
+        {"half mixed stretch", R"(, "stretch": true, "mix": 0.5)", {53.033f, 53.033f}, 1},
+        {"compress only: too short to compress", R"(, "compress": true)", {0, 50}, 1},
     };
     for (const Case& c : cases) {
         Skeleton skeleton(readSkeleton(skeletonJson(
@@ -101,7 +104,12 @@ TEST(SkeletonIk, OneBonePointsAtTheTargetByItsMixAndStretches) {
                { "name": "target", "parent": "root", "y": 100 })",
             R"("ik": [ { "name": "aim", "bones": ["arm"], "target": "target")" + c.ik + " } ]")));
         skeleton.updateWorldTransform();
-        expectPoint(tipOf(*skeleton.findBone("arm")), c.tip, c.name);
+        Bone& arm = *skeleton.findBone("arm");
+        expectPoint(tipOf(arm), c.tip, c.name);
+        EXPECT_NEAR(arm.getApplied().scaleY, c.scaleY, 1e-4) << c.name;
+        // The keyed values stay as they were.
+        EXPECT_FLOAT_EQ(arm.getRotation(), 0) << c.name;
+        EXPECT_FLOAT_EQ(arm.getScaleX(), 1) << c.name;
     }
 }
 
