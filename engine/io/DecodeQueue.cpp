@@ -112,7 +112,23 @@ DecodedImage DecodeQueue::finish(const std::shared_ptr<DecodeJob>& job) {
         job->m_state = DecodeJob::State::Done;
         job->m_done.store(true, std::memory_order_release);
     }
-    m_finished.wait(lock, [&] { return job->m_state == DecodeJob::State::Done; });
+    while (job->m_state != DecodeJob::State::Done) {
+        // A worker has it: rather than sit idle (on a busy machine that
+        // worker may not even be running), decode what is queued next; the
+        // frame will want it too.
+        if (!m_queue.empty()) {
+            std::shared_ptr<DecodeJob> other = std::move(m_queue.front());
+            m_queue.pop_front();
+            other->m_state = DecodeJob::State::Decoding;
+            lock.unlock();
+            decode(*other);
+            lock.lock();
+            other->m_state = DecodeJob::State::Done;
+            other->m_done.store(true, std::memory_order_release);
+            continue;
+        }
+        m_finished.wait(lock, [&] { return job->m_state == DecodeJob::State::Done; });
+    }
     return std::move(job->m_result);
 }
 

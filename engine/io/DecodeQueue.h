@@ -51,9 +51,9 @@ private:
 // cache queues a file as soon as a scene asks for it, so its pixels are ready
 // (or being made) when the first frame needs them. The main thread never
 // waits for the queue's order: a picture needed before a worker has started
-// on it is decoded at once on the main thread, one that a worker is decoding
-// is waited for. Pixels are the file's either way, so what a frame shows never
-// depends on which thread decoded what, or when.
+// on it is decoded at once on the main thread; while a worker decodes one,
+// the main thread decodes the next queued ones, then waits. Pixels are the file's either way, so what a frame
+// shows never depends on which thread decoded what, or when.
 //
 // Threads: jobs are queued and claimed under one lock; a job's pixels are
 // written only by the one thread that claimed it and read only after it is
@@ -81,8 +81,9 @@ public:
     // Queues a file; nullptr when decoding ahead is off. `premultipliedFile`:
     // its colours are multiplied already, so they are left alone.
     std::shared_ptr<DecodeJob> submit(const std::string& path, int width, int height, bool premultipliedFile);
-    // The job's pixels, now (main thread): taken when done, waited for while a
-    // worker decodes them, decoded here when no worker has started.
+    // The job's pixels, now (main thread): taken when done, decoded here when
+    // no worker has started; while a worker decodes them, this thread decodes
+    // other queued jobs, and waits only when none is left.
     DecodedImage finish(const std::shared_ptr<DecodeJob>& job);
     // Jobs waiting for a worker (tests).
     size_t queued() const;
