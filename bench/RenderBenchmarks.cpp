@@ -9,6 +9,7 @@
 #include "bench/SpriteField.h"
 #include "desktop/OffscreenCanvas.h"
 #include "desktop/SdlRenderer.h"
+#include "engine/io/TextureCache.h"
 #include "engine/runtime/Director.h"
 
 namespace bench {
@@ -23,7 +24,14 @@ enum class Backend { OpenGl, Software };
 // screenshot does.
 enum class Readback { OnePixel, WholeFrame };
 
+// A scene maker may choose how the renderer stores pictures; the choice ends with its benchmark.
+struct KeepPacking {
+    stage::TextureCache::Packing packing = stage::TextureCache::instance().packing();
+    ~KeepPacking() { stage::TextureCache::instance().setPacking(packing); }
+};
+
 void renderFrame(benchmark::State& state, const SceneMaker& make, Backend backend, Readback readback) {
+    const KeepPacking keep;
     stage::Scene* scene = make();
     if (!scene) {
         state.SkipWithError("the factory made no scene");
@@ -85,6 +93,8 @@ void renderFrame(benchmark::State& state, const SceneMaker& make, Backend backen
     }
     state.counters["quads"] = double(list.size());
     state.counters["calls"] = renderer.lastFrame().calls;
+    state.counters["blended"] = renderer.lastFrame().blendedScreens;  // windows' worth of pixels
+    state.counters["copied"] = renderer.lastFrame().copiedScreens;
     state.counters["uploads"] = renderer.lastFrame().uploads;
     state.SetLabel(canvas->how() + ", " + renderer.name());
 }

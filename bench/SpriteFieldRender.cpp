@@ -158,7 +158,8 @@ void renderField(benchmark::State& state, int sprites, Way way) {
     } else {
         stage::TextureCache& cache = stage::TextureCache::instance();
         const stage::TextureCache::Packing before = cache.packing();
-        if (way == Way::OwnTextures) cache.setPacking({false, false, false});
+        cache.setPacking(way == Way::OwnTextures ? stage::TextureCache::Packing{false, false, false}
+                                                 : stage::TextureCache::Packing{});
         {
             desktop::SdlRenderer renderer(sdl);
             renderer.render(list);  // textures are uploaded on the first frame
@@ -168,6 +169,8 @@ void renderField(benchmark::State& state, int sprites, Way way) {
                 benchmark::DoNotOptimize(pixel);
             }
             state.counters["calls"] = renderer.lastFrame().calls;
+            state.counters["blended"] = renderer.lastFrame().blendedScreens;  // windows' worth of pixels
+            state.counters["copied"] = renderer.lastFrame().copiedScreens;
             state.counters["textures"] = renderer.lastFrame().textures;
         }
         cache.setPacking(before);

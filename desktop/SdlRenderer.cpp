@@ -347,9 +347,21 @@ void SdlRenderer::flush() {
     SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), int(m_vertices.size()),
                        m_indices.data(), int(m_indices.size()));
     ++m_stats.calls;
+    countPixels(m_vertices.data(), m_indices.data(), int(m_indices.size()),
+                m_batchBlend != SDL_BLENDMODE_NONE);
     countTexture(m_batchTexture);
     m_vertices.clear();
     m_indices.clear();
+}
+
+void SdlRenderer::countPixels(const SDL_Vertex* v, const int* indices, int indexCount, bool blended) {
+    double area = 0;
+    for (int k = 0; k + 2 < indexCount; k += 3) {
+        const SDL_FPoint a = v[indices[k]].position, b = v[indices[k + 1]].position,
+                         c = v[indices[k + 2]].position;
+        area += std::fabs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) / 2;
+    }
+    (blended ? m_stats.blendedScreens : m_stats.copiedScreens) += area / m_outputPixels;
 }
 
 void SdlRenderer::emit(const ClipVertex* poly, int n, const ExactFit& fit) {
@@ -510,6 +522,7 @@ void SdlRenderer::drawVeil(stage::Color3B color, float alpha, int outW, int outH
     SDL_SetTextureBlendMode(m_white, m_normal);
     SDL_RenderGeometry(m_renderer, m_white, quad, 4, order, 6);
     ++m_stats.calls;
+    countPixels(quad, order, 6, true);
     countTexture(m_white);
 }
 
@@ -576,6 +589,7 @@ void SdlRenderer::drawRadialWipe(const stage::DrawList& list, size_t outgoingFro
     SDL_RenderGeometry(m_renderer, m_wipeTarget, fan.data(), int(fan.size()), indices.data(),
                        int(indices.size()));
     ++m_stats.calls;
+    countPixels(fan.data(), indices.data(), int(indices.size()), true);
     countTexture(m_wipeTarget);
 }
 
@@ -600,6 +614,7 @@ void SdlRenderer::render(const stage::DrawList& list) {
     m_drawnFrom.clear();
     int outW = 0, outH = 0;
     outputSize(&outW, &outH);
+    m_outputPixels = std::max(1.0, double(outW) * double(outH));
     if (outW <= 0 || outH <= 0) {
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_renderer);

@@ -53,6 +53,9 @@ public:
         int textures = 0;      // distinct textures drawn from (a shared page counts once)
         bool cleared = true;   // false when an opaque picture covering the window made the clear needless
         int uploadsAhead = 0;  // of them, pictures decoded ahead and uploaded before they are drawn
+        // Pixels drawn, in windows' worth (clear not counted): blended, and
+        // copied without blending.
+        double blendedScreens = 0, copiedScreens = 0;
     };
     const Stats& lastFrame() const { return m_stats; }
 
@@ -98,6 +101,8 @@ private:
     void drawVeil(stage::Color3B color, float alpha, int outW, int outH);
     void drawRadialWipe(const stage::DrawList& list, size_t outgoingFrom, int outW, int outH);
     void flush();
+    // Counts the triangles' pixels into the frame's stats.
+    void countPixels(const SDL_Vertex* vertices, const int* indices, int indexCount, bool blended);
     SDL_Texture* textureFor(const stage::Texture2D* texture, bool premultipliedSource,
                             const CachedTexture** placed = nullptr);
     // Makes `cached` hold the picture: on a page or in a texture of its own.
@@ -126,6 +131,7 @@ private:
     int m_wipeW = 0, m_wipeH = 0;
     unsigned long m_frame = 0;
     Stats m_stats;
+    double m_outputPixels = 1;
 
     // The batch being gathered.
     std::vector<SDL_Vertex> m_vertices;

@@ -176,7 +176,15 @@ TEST_P(TexturePackingTest, TrimmedLargePicturesDrawTheSameWhereTheyShowAnything)
     list.addTriangles(mesh, fan, 4, fanIndices, 6);
 
     const Frame whole = drawWith(list, kNone);
+    const double blendedWhole = m_renderer->lastFrame().blendedScreens;
     const Frame trimmed = drawWith(list, kAll);
+    // The overlay's pixels drawn: the band, not the whole picture.
+    const double blendedTrimmed = m_renderer->lastFrame().blendedScreens;
+    if (GetParam()) {
+        EXPECT_DOUBLE_EQ(blendedTrimmed, blendedWhole);
+    } else {
+        EXPECT_LT(blendedTrimmed, blendedWhole * 0.4);
+    }
     // Cut to the band and one transparent pixel round it where the renderer
     // filters linearly; SDL's software renderer keeps it whole.
     const desktop::SdlRenderer::Stored kept = m_renderer->stored(overlay.get());
@@ -202,13 +210,14 @@ TEST_P(TexturePackingTest, AnOpaqueWholeWindowPictureIsDrawnWithoutBlendingOrACl
         uint8_t opacity;
         float degrees;
         bool cleared;
+        double copied;  // windows' worth of pixels drawn without blending
         Color4B centre;
     };
     const Case cases[] = {
-        {"opaque over the window", opaque.get(), 255, 0, false, {10, 120, 30, 255}},
-        {"the same at opacity 254", opaque.get(), 254, 0, true, {11, 120, 30, 255}},
-        {"a picture with a transparent ring", holed.get(), 255, 0, true, {10, 120, 30, 255}},
-        {"turned, so corners show what is below", opaque.get(), 255, 10, true, {10, 120, 30, 255}},
+        {"opaque over the window", opaque.get(), 255, 0, false, 1.21, {10, 120, 30, 255}},
+        {"the same at opacity 254", opaque.get(), 254, 0, true, 0, {11, 120, 30, 255}},
+        {"a picture with a transparent ring", holed.get(), 255, 0, true, 0, {10, 120, 30, 255}},
+        {"turned, so corners show what is below", opaque.get(), 255, 10, true, 1.21, {10, 120, 30, 255}},
     };
     for (const Case& c : cases) {
         DrawList list;
@@ -219,6 +228,7 @@ TEST_P(TexturePackingTest, AnOpaqueWholeWindowPictureIsDrawnWithoutBlendingOrACl
         EXPECT_EQ(m_renderer->lastFrame().cleared, c.cleared) << c.name;
         EXPECT_EQ(m_renderer->stored(c.cover).opaque, c.cover == opaque.get()) << c.name;
         EXPECT_EQ(m_renderer->lastFrame().quads, c.cleared ? 3 : 2) << c.name;
+        EXPECT_NEAR(m_renderer->lastFrame().copiedScreens, c.copied, 0.01) << c.name;
         expectNear(f.at(384, 512), c.centre, 2, c.name);
         expectNear(f.at(30, 30), {250, 250, 0, 255}, 2, c.name);
     }
