@@ -236,7 +236,8 @@ SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture, bool premu
         converted = pixels;
         stage::premultiplyAlpha(converted.data(), size_t(w) * size_t(h));
     }
-    if (!store(cached, texture, converted.empty() ? pixels.data() : converted.data())) return nullptr;
+    if (!store(cached, texture, converted.empty() ? pixels.data() : converted.data(), premultipliedSource))
+        return nullptr;
     if (!cached.counted) texture->noteCopyMade();
     cached.counted = true;
     // A picture read from a file lets its pixels go: this copy is the one kept
@@ -246,7 +247,8 @@ SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture, bool premu
     return cached.texture ? cached.texture : m_pages.texture(cached.slot);
 }
 
-bool SdlRenderer::store(CachedTexture& cached, const stage::Texture2D* texture, const uint8_t* pixels) {
+bool SdlRenderer::store(CachedTexture& cached, const stage::Texture2D* texture, const uint8_t* pixels,
+                        bool premultipliedSource) {
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     const stage::TextureCache::Packing& packing = stage::TextureCache::instance().packing();
     if (packing.atlasPages && w <= TexturePages::kMaxSide && h <= TexturePages::kMaxSide) {
@@ -270,9 +272,11 @@ bool SdlRenderer::store(CachedTexture& cached, const stage::Texture2D* texture, 
     // Alpha is the same straight or premultiplied.
     const stage::AlphaExtent extent = stage::measureAlpha(pixels, w, h);
     // SDL's software renderer picks the nearest texel, and along a cut its
-    // rounding may pick a neighbour at hard edges; it keeps pictures whole.
-    const stage::TrimRect keep = packing.trimMargins && m_premultiplied ? stage::trimRect(extent, w, h)
-                                                                        : stage::TrimRect{0, 0, w, h, false};
+    // rounding may pick a neighbour at hard edges; it keeps pictures whole. A
+    // premultiplied source may hold light in pixels of no alpha (added, not
+    // covered), so only straight pictures are cut by their alpha.
+    const bool trim = packing.trimMargins && m_premultiplied && !premultipliedSource;
+    const stage::TrimRect keep = trim ? stage::trimRect(extent, w, h) : stage::TrimRect{0, 0, w, h, false};
     if (cached.texture && (cached.width != keep.w || cached.height != keep.h)) {
         SDL_DestroyTexture(cached.texture);
         cached.texture = nullptr;

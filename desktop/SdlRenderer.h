@@ -106,7 +106,8 @@ private:
     SDL_Texture* textureFor(const stage::Texture2D* texture, bool premultipliedSource,
                             const CachedTexture** placed = nullptr);
     // Makes `cached` hold the picture: on a page or in a texture of its own.
-    bool store(CachedTexture& cached, const stage::Texture2D* texture, const uint8_t* pixels);
+    bool store(CachedTexture& cached, const stage::Texture2D* texture, const uint8_t* pixels,
+               bool premultipliedSource);
     void forget(CachedTexture& cached);
     void countTexture(SDL_Texture* texture);
     SDL_BlendMode blendFor(stage::BlendMode mode) const;

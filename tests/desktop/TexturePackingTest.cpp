@@ -191,6 +191,13 @@ TEST_P(TexturePackingTest, TrimmedLargePicturesDrawTheSameWhereTheyShowAnything)
     EXPECT_EQ(kept.page, -1);
     EXPECT_EQ(kept.width, GetParam() ? 600 : 382);
     EXPECT_EQ(kept.height, GetParam() ? 600 : 182);
+    // Premultiplied, the same picture is kept whole: its pixels of no alpha may add light.
+    DrawList pma;
+    DrawQuad q = turned(overlay.get(), 384, 512, 768, 768, 0, {255, 255, 255, 255});
+    q.premultipliedTexture = true;
+    pma.add(q);
+    draw(pma);
+    EXPECT_EQ(m_renderer->stored(overlay.get(), true).width, 600);
     const Difference d = compare(whole, trimmed, 2);
     EXPECT_EQ(d.pixels, 0) << "largest difference " << d.largest;
     // A few pixels on paper: the band's opaque end at the overlay's x = 415,
