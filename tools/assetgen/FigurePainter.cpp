@@ -47,12 +47,15 @@ void face(const Part& f, Mood mood) {
     auto head = [=](Point p) { return sdf::ellipse(p, c, w / 2 - 0.5f, h / 2 - 0.5f); };
     f.paint.fill(head, b, f.ink(0.12f));
     if (f.hair) {
-        // A cap of hair over the forehead with a fringe of round locks.
+        // A cap of hair over the forehead with a fringe of round locks, coming down the sides
+        // of the face beside the eyes.
         const Rgba hc = *f.hair;
         auto cap = [=](Point p) {
-            return std::max(head(p), p.y - lockEdge(b, b.y(0.33f), h * 0.08f, 4, p.x));
+            float fringe = p.y - lockEdge(b, b.y(0.33f), h * 0.08f, 4, p.x);
+            float sides = std::max(p.y - b.y(0.58f), w * 0.4f - std::abs(p.x - c.x));
+            return std::max(head(p), std::min(fringe, sides));
         };
-        f.paint.fill(cap, b.sub(0, 0, 1, 0.4f), {hc, darker(hc, 0.45f), f.line, 0.25f});
+        f.paint.fill(cap, b.sub(0, 0, 1, 0.6f), {hc, darker(hc, 0.45f), f.line, 0.25f});
     }
     const float ey = b.y(0.53f), ex = w * 0.17f, erx = w * 0.056f, ery = h * 0.075f;
     for (float side : {-1.0f, 1.0f}) {
