@@ -214,6 +214,8 @@ SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture, bool premu
         multiplied = false;
     }
     const std::vector<uint8_t>& pixels = *source;
+    // Art exported premultiplied, as opposed to straight art we multiplied.
+    const bool premultipliedArt = premultipliedSource;
     premultipliedSource = premultipliedSource || multiplied;
     int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     cached.version = texture->getVersion();
@@ -236,7 +238,7 @@ SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture, bool premu
         converted = pixels;
         stage::premultiplyAlpha(converted.data(), size_t(w) * size_t(h));
     }
-    if (!store(cached, texture, converted.empty() ? pixels.data() : converted.data(), premultipliedSource))
+    if (!store(cached, texture, converted.empty() ? pixels.data() : converted.data(), premultipliedArt))
         return nullptr;
     if (!cached.counted) texture->noteCopyMade();
     cached.counted = true;
@@ -248,7 +250,7 @@ SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture, bool premu
 }
 
 bool SdlRenderer::store(CachedTexture& cached, const stage::Texture2D* texture, const uint8_t* pixels,
-                        bool premultipliedSource) {
+                        bool premultipliedArt) {
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     const stage::TextureCache::Packing& packing = stage::TextureCache::instance().packing();
     if (packing.atlasPages && w <= TexturePages::kMaxSide && h <= TexturePages::kMaxSide) {
@@ -273,9 +275,9 @@ bool SdlRenderer::store(CachedTexture& cached, const stage::Texture2D* texture, 
     const stage::AlphaExtent extent = stage::measureAlpha(pixels, w, h);
     // SDL's software renderer picks the nearest texel, and along a cut its
     // rounding may pick a neighbour at hard edges; it keeps pictures whole. A
-    // premultiplied source may hold light in pixels of no alpha (added, not
-    // covered), so only straight pictures are cut by their alpha.
-    const bool trim = packing.trimMargins && m_premultiplied && !premultipliedSource;
+    // picture exported premultiplied may hold light in pixels of no alpha
+    // (added, not covered), so only straight art is cut by its alpha.
+    const bool trim = packing.trimMargins && m_premultiplied && !premultipliedArt;
     const stage::TrimRect keep = trim ? stage::trimRect(extent, w, h) : stage::TrimRect{0, 0, w, h, false};
     if (cached.texture && (cached.width != keep.w || cached.height != keep.h)) {
         SDL_DestroyTexture(cached.texture);

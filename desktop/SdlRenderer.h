@@ -107,7 +107,7 @@ private:
                             const CachedTexture** placed = nullptr);
     // Makes `cached` hold the picture: on a page or in a texture of its own.
     bool store(CachedTexture& cached, const stage::Texture2D* texture, const uint8_t* pixels,
-               bool premultipliedSource);
+               bool premultipliedArt);
     void forget(CachedTexture& cached);
     void countTexture(SDL_Texture* texture);
     SDL_BlendMode blendFor(stage::BlendMode mode) const;

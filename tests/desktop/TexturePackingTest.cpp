@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/io/DecodeQueue.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/Texture2D.h"
 #include "engine/io/TextureCache.h"
 #include "tests/desktop/RendererFixture.h"
@@ -263,6 +267,34 @@ TEST_P(TexturePackingTest, APictureOnAPageThatChangesSizeMovesAndShowsItsNewPixe
     expectNear(f.at(150, 150), {0, 0, 255, 255}, 2, "the neighbour untouched");
     EXPECT_EQ(m_renderer->lastFrame().textures, 1);
     EXPECT_EQ(m_renderer->lastFrame().calls, 1);
+}
+
+TEST_P(TexturePackingTest, APictureFileDecodedAheadIsCutLikeOneDecodedWhenDrawn) {
+    // Decoded ahead, a straight picture arrives already multiplied by its alpha:
+    // it is still straight art, and cut.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("nuvelorima-trim-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::vector<uint8_t> rgba(600 * 600 * 4, 0);
+    for (int y = 100; y < 200; ++y)
+        for (int x = 300; x < 500; ++x) rgba[(size_t(y) * 600 + size_t(x)) * 4 + 3] = 200;
+    std::string why;
+    ASSERT_TRUE(desktop::writePng((dir / "Rays.png").string(), rgba, 600, 600, &why)) << why;
+    stage::FileUtils::instance().setSearchPaths({dir.string()});
+    stage::TextureCache::instance().setPacking(kAll);
+    for (int workers : {-1, 1}) {
+        stage::TextureCache::instance().removeAll();
+        if (workers >= 0) stage::DecodeQueue::instance().start(workers, m_renderer->premultiplied());
+        Texture2D* rays = stage::TextureCache::instance().addImage("Rays.png");
+        DrawList list;
+        list.add(rectQuad(0, 0, 768, 1024, {255, 255, 255, 255}, rays));
+        draw(list);
+        EXPECT_EQ(m_renderer->stored(rays).width, GetParam() ? 600 : 202) << workers;
+        stage::DecodeQueue::instance().stop();
+    }
+    stage::TextureCache::instance().removeAll();
+    stage::FileUtils::instance().resetForTests();
+    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, TexturePackingTest, ::testing::Values(false, true),
