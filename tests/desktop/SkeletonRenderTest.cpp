@@ -4,77 +4,45 @@
 // block of red at half alpha stored premultiplied, (64, 0, 0, 128) ("half").
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "desktop/OffscreenCanvas.h"
-#include "desktop/SdlRenderer.h"
-#include "engine/core/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
-#include "engine/render/DrawList.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "tests/desktop/RendererFixture.h"
 
+using desktop::test::expectNear;
+using desktop::test::Frame;
 using stage::Color4B;
 
 namespace {
 
-constexpr int kW = 768, kH = 1024;
-
-struct Frame {
-    std::vector<uint8_t> pixels;
-    // Design point (origin bottom-left) → the pixel's RGBA.
-    Color4B at(float x, float y) const {
-        int px = int(x), py = kH - 1 - int(y);
-        const uint8_t* p = &pixels[(size_t(py) * kW + size_t(px)) * 4];
-        return {p[0], p[1], p[2], p[3]};
-    }
-};
-
-void expectNear(Color4B got, Color4B want, int tolerance, const std::string& where) {
-    EXPECT_NEAR(got.r, want.r, tolerance) << where;
-    EXPECT_NEAR(got.g, want.g, tolerance) << where;
-    EXPECT_NEAR(got.b, want.b, tolerance) << where;
-}
-
-class SkeletonRender : public ::testing::TestWithParam<bool> {
+class SkeletonRender : public desktop::test::RendererTest {
 protected:
     void SetUp() override {
         stage::FileUtils::instance().setSearchPaths(
             {std::string(NUVELORIMA_SOURCE_DIR) + "/tests/engine/fixtures/skeleton"});
-        std::string why;
-        m_canvas = desktop::OffscreenCanvas::create(kW, kH, GetParam(), &why);
-        ASSERT_TRUE(m_canvas) << why;
-        m_renderer = std::make_unique<desktop::SdlRenderer>(m_canvas->renderer());
+        RendererTest::SetUp();
     }
     void TearDown() override {
-        stage::AutoreleasePool::instance().drain();
+        RendererTest::TearDown();
         stage::TextureCache::instance().removeAll();
         stage::FileUtils::instance().resetForTests();
     }
     // The skeleton at the origin of the design space, drawn as the director would.
-    Frame draw(const std::string& atlas) {
+    Frame drawSkeleton(const std::string& atlas) {
         stage::SkeletonAnimation* node = stage::SkeletonAnimation::createWithJsonFile("render.json", atlas);
         EXPECT_FALSE(node->isEmpty());
         stage::DrawList list;
         node->draw(list, node->getNodeToWorldTransform(), 255);
-        m_items = list.size();
-        std::string why;
-        Frame f{desktop::renderToPixels(*m_renderer, list, kW, kH, &why)};
-        EXPECT_FALSE(f.pixels.empty()) << why;
-        if (f.pixels.empty()) f.pixels.assign(size_t(kW) * kH * 4, 0);
-        return f;
+        return draw(list);
     }
-    std::unique_ptr<desktop::OffscreenCanvas> m_canvas;
-    std::unique_ptr<desktop::SdlRenderer> m_renderer;
-    size_t m_items = 0;
 };
 
 }  // namespace
 
 TEST_P(SkeletonRender, AMeshAndAClippedRegionLandWhereTheirBonesPutThem) {
-    Frame f = draw("render.atlas");
+    Frame f = drawSkeleton("render.atlas");
     // The mesh: the triangle (0,0), (200,0), (0,200) on a bone at (100, 600), tinted green.
     expectNear(f.at(150, 650), {0, 255, 0, 255}, 3, "inside the mesh");
     expectNear(f.at(250, 750), {0, 0, 0, 255}, 3, "beyond the mesh's long side, inside its box");
@@ -98,7 +66,7 @@ TEST_P(SkeletonRender, SlotBlendModesMixWithTheSlotsUnderThem) {
         {"multiply", {100, 100, 0, 255}},    // × (128, 255, 0)
         {"screen", {228, 178, 153, 255}},    // screen (128, 128, 128)
     };
-    Frame f = draw("render.atlas");
+    Frame f = drawSkeleton("render.atlas");
     for (size_t i = 0; i < std::size(cases); ++i) {
         Color4B got = f.at(75 + 150 * float(i), 850);
         if (std::string(cases[i].name) == "screen" && !m_renderer->premultiplied()) {
@@ -114,8 +82,8 @@ TEST_P(SkeletonRender, SlotBlendModesMixWithTheSlotsUnderThem) {
 TEST_P(SkeletonRender, APremultipliedPageIsNotMultipliedByItsAlphaAgain) {
     // (64, 0, 0, 128) over black: 64 from a page exported premultiplied; read
     // as straight alpha the same pixels are half as bright.
-    expectNear(draw("render-pma.atlas").at(650, 600), {64, 0, 0, 255}, 3, "pma page");
-    expectNear(draw("render.atlas").at(650, 600), {32, 0, 0, 255}, 3, "straight page");
+    expectNear(drawSkeleton("render-pma.atlas").at(650, 600), {64, 0, 0, 255}, 3, "pma page");
+    expectNear(drawSkeleton("render.atlas").at(650, 600), {32, 0, 0, 255}, 3, "straight page");
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SkeletonRender, ::testing::Values(false, true),
