@@ -5,17 +5,12 @@
 
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "tests/engine/SkeletonReading.h"
 
 using namespace stage;
+using stage::test::readSkeleton;
 
 namespace {
-
-std::shared_ptr<const SkeletonData> readSkeleton(const std::string& json, std::string* notes = nullptr) {
-    auto data = std::make_shared<SkeletonData>();
-    std::string error;
-    EXPECT_TRUE(SkeletonJson::read(json, nullptr, 1, *data, &error, notes)) << error;
-    return data;
-}
 
 std::string skeletonJson(const std::string& bones, const std::string& rest,
                          const std::string& version = "3.8.99") {
@@ -391,7 +386,7 @@ TEST(SkeletonConstraints, ConstraintsNamingUnknownBonesAreLeftOutWithANote) {
                         "transform": [ { "name": "t", "bones": ["arm"] } ],
                         "path": [ { "name": "p", "bones": ["arm"], "target": "no slot" } ],
                         "animations": { "a": { "ik": { "ghost": [ { "time": 2 } ] } } })"),
-                             &notes);
+                             {.notes = &notes});
     EXPECT_TRUE(data->ikConstraints.empty());
     EXPECT_TRUE(data->transformConstraints.empty());
     EXPECT_TRUE(data->pathConstraints.empty());

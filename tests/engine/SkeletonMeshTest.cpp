@@ -10,18 +10,13 @@
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "tests/engine/SkeletonReading.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace stage;
+using stage::test::readSkeleton;
 
 namespace {
-
-std::shared_ptr<const SkeletonData> readSkeleton(const std::string& json, std::string* notes = nullptr) {
-    auto data = std::make_shared<SkeletonData>();
-    std::string error;
-    EXPECT_TRUE(SkeletonJson::read(json, nullptr, 1, *data, &error, notes)) << error;
-    return data;
-}
 
 // Bones: root, a at the origin, b at (100, 0) turned 90°. Slot "s" on the
 // root shows the mesh "m" given; animations as given.
@@ -142,7 +137,7 @@ TEST(SkeletonMesh, MalformedMeshesAreReadEmptyWithTheirReason) {
     };
     for (const char* mesh : cases) {
         std::string notes;
-        auto data = readSkeleton(withMesh(mesh), &notes);
+        auto data = readSkeleton(withMesh(mesh), {.notes = &notes});
         EXPECT_NE(notes.find("drawn empty"), std::string::npos) << mesh;
         const RegionAttachment* a = data->findAttachment(0, "m");
         ASSERT_NE(a, nullptr) << mesh;

@@ -7,17 +7,12 @@
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "tests/engine/SkeletonReading.h"
 
 using namespace stage;
+using stage::test::readSkeleton;
 
 namespace {
-
-std::shared_ptr<const SkeletonData> readSkeleton(const std::string& json, float scale = 1) {
-    auto data = std::make_shared<SkeletonData>();
-    std::string error;
-    EXPECT_TRUE(SkeletonJson::read(json, nullptr, scale, *data, &error)) << error;
-    return data;
-}
 
 // A parent chain: a turns and stretches, b stretches, c sits on b.
 std::string chain(float aScaleX) {
@@ -38,7 +33,7 @@ TEST(SkeletonPose, BoneWorldPositionsFollowTheParentChain) {
         {2, 2, {20, 20}, {8, 20}},     // the load scale moves bones, not their scale
     };
     for (const Case& k : cases) {
-        Skeleton skeleton(readSkeleton(chain(k.aScaleX), k.loadScale));
+        Skeleton skeleton(readSkeleton(chain(k.aScaleX), {.scale = k.loadScale}));
         skeleton.updateWorldTransform();
         Bone* b = skeleton.findBone("b");
         Bone* c = skeleton.findBone("c");

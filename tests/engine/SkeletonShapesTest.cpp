@@ -10,18 +10,12 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonAtlas.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "tests/engine/SkeletonReading.h"
 
 using namespace stage;
+using stage::test::readSkeleton;
 
 namespace {
-
-std::shared_ptr<const SkeletonData> readSkeleton(const std::string& json, std::string* notes = nullptr,
-                                                 std::shared_ptr<SkeletonAtlas> atlas = nullptr) {
-    auto data = std::make_shared<SkeletonData>();
-    std::string error;
-    EXPECT_TRUE(SkeletonJson::read(json, std::move(atlas), 1, *data, &error, notes)) << error;
-    return data;
-}
 
 // The bone "arm" at (100, 0) turned 90°: its (x, y) is the skeleton's
 // (100 - y, x). Its slot shows the box "hand", an L in the arm's space (the
@@ -111,7 +105,7 @@ TEST(SkeletonShapes, AMalformedBoxIsLeftEmptyAndHitByNothing) {
           "skins": [ { "name": "default", "attachments": { "s": { "b": )" +
             std::string(box) + " } } } ] }";
         std::string notes;
-        auto data = readSkeleton(json, &notes);
+        auto data = readSkeleton(json, {.notes = &notes});
         EXPECT_NE(notes.find("boundingbox 'b' of slot 's'"), std::string::npos) << notes;
         const RegionAttachment* a = data->findAttachment(0, "b");
         ASSERT_NE(a, nullptr) << box;
@@ -153,7 +147,7 @@ TEST(SkeletonLinkedMeshes, ALinkedMeshTakesItsParentsShapeItsOwnRegionAndMaybeIt
     auto atlas = std::make_shared<SkeletonAtlas>();
     ASSERT_TRUE(atlas->parse(kAtlas));
     std::string notes;
-    auto data = readSkeleton(kLinked, &notes, atlas);
+    auto data = readSkeleton(kLinked, {.notes = &notes, .atlas = atlas});
     EXPECT_NE(notes.find("linked mesh 'lost' of slot 's' has no mesh 'nothing' in skin 'default'"),
               std::string::npos)
         << notes;

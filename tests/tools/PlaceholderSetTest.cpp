@@ -291,19 +291,7 @@ TEST(PlaceholderSet, EveryAssetNameInTheGameSourcesIsMade) {
                     continue;  // an extension alone, added to a name elsewhere
                 bool found = made.count(name) > 0;
                 if (!found && (name.find('%') != std::string::npos)) {
-                    std::string pattern;
-                    for (size_t i = 0; i < name.size(); ++i) {
-                        if (name[i] == '%' && i + 1 < name.size() &&
-                            (name[i + 1] == 'd' || name[i + 1] == 's')) {
-                            pattern += name[i + 1] == 'd' ? "[0-9]+" : ".+";
-                            ++i;
-                        } else if (std::string("\\^$.|?*+()[]{}").find(name[i]) != std::string::npos) {
-                            pattern += std::string("\\") + name[i];
-                        } else {
-                            pattern += name[i];
-                        }
-                    }
-                    const std::regex holes(pattern);
+                    const std::regex holes = assetgen::holesPattern(name);
                     found = std::any_of(made.begin(), made.end(),
                                         [&](const std::string& n) { return std::regex_match(n, holes); });
                 }

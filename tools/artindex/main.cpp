@@ -28,22 +28,6 @@ std::string readAll(const fs::path& p) {
     return s.str();
 }
 
-// A quoted name with "%d" or "%s" holes as a pattern over the known names.
-std::regex holesPattern(const std::string& name) {
-    std::string pattern;
-    for (size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '%' && i + 1 < name.size() && (name[i + 1] == 'd' || name[i + 1] == 's')) {
-            pattern += name[i + 1] == 'd' ? "[0-9]+" : ".+";
-            ++i;
-        } else if (std::string("\\^$.|?*+()[]{}").find(name[i]) != std::string::npos) {
-            pattern += std::string("\\") + name[i];
-        } else {
-            pattern += name[i];
-        }
-    }
-    return std::regex(pattern);
-}
-
 struct SourceFile {
     std::string text;                  // without comments
     std::string group;                 // the scene it declares, empty when none
@@ -184,7 +168,7 @@ int main(int argc, char** argv) {
             if (made.count(name)) {
                 hits.push_back(name);
             } else if (name.find('%') != std::string::npos) {
-                const std::regex holes = holesPattern(name);
+                const std::regex holes = assetgen::holesPattern(name);
                 for (const auto& n : made)
                     if (std::regex_match(n, holes)) hits.push_back(n);
             }

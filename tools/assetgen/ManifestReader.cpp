@@ -905,4 +905,19 @@ bool ManifestReader::readFolder(const std::filesystem::path& dir, std::vector<Ma
     return true;
 }
 
+std::regex holesPattern(const std::string& name) {
+    std::string pattern;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '%' && i + 1 < name.size() && (name[i + 1] == 'd' || name[i + 1] == 's')) {
+            pattern += name[i + 1] == 'd' ? "[0-9]+" : ".+";
+            ++i;
+        } else if (std::string("\\^$.|?*+()[]{}").find(name[i]) != std::string::npos) {
+            pattern += std::string("\\") + name[i];
+        } else {
+            pattern += name[i];
+        }
+    }
+    return std::regex(pattern);
+}
+
 }  // namespace assetgen

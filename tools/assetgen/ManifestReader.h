@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,9 @@ public:
 
 // A name is one plain file name: no folders, no "..", no control characters.
 bool isSafeFileName(const std::string& name);
+
+// A name the game fills in at run time ("Water_%d.png", "%s_Shirt.png") as a
+// pattern matching the names it can become: %d a number, %s any text.
+std::regex holesPattern(const std::string& name);
 
 }  // namespace assetgen
