@@ -16,13 +16,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A stand-in xdg-open first on PATH that writes down the one argument it got.
+// A stand-in xdg-open first on PATH that writes down the one argument it got
+// (into a file renamed into place, so a reader never sees it half written).
 class FakeBrowser {
 public:
     FakeBrowser() {
         m_dir = fs::temp_directory_path() / ("nuvelorima-xdg-" + std::to_string(::getpid()));
         fs::create_directories(m_dir);
-        std::ofstream(m_dir / "xdg-open") << "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$#\" > \"$0.seen\"\n";
+        std::ofstream(m_dir / "xdg-open")
+            << "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$#\" > \"$0.part\" && mv \"$0.part\" \"$0.seen\"\n";
         fs::permissions(m_dir / "xdg-open", fs::perms::owner_all);
         const char* path = std::getenv("PATH");
         m_oldPath = path ? path : "";
@@ -32,8 +34,9 @@ public:
         setenv("PATH", m_oldPath.c_str(), 1);
         fs::remove_all(m_dir);
     }
-    // What it was given, once it has run (empty if it did not within the wait).
-    std::string seen(int waitMs = 2000) const {
+    // What it was given, once it has run (empty if it did not within the wait;
+    // the wait is long because a loaded machine may take seconds to start it).
+    std::string seen(int waitMs = 10000) const {
         for (int i = 0; i < waitMs / 10 && !fs::exists(m_dir / "xdg-open.seen"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(m_dir / "xdg-open.seen");

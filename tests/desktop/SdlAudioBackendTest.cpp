@@ -251,7 +251,10 @@ TEST_F(SdlAudioBackendTest, AStreamedLineEndsByItselfAndCanLoop) {
     ASSERT_TRUE(m_audio->isStreamed(once));
     ASSERT_TRUE(m_audio->isStreamed(looped));
     ASSERT_TRUE(waitFor([&] { return !m_audio->isEffectPlaying(once); }, 8));
-    EXPECT_GE(m_audio->effectPosition(looped), 2.5) << "the loop plays on past the end";
+    // The looped line started a moment after the other: on a loaded machine it may
+    // still be a few milliseconds short of its end when the first one stops.
+    EXPECT_TRUE(waitFor([&] { return m_audio->effectPosition(looped) >= 2.6; }, 8))
+        << "the loop plays on past the end";
     EXPECT_TRUE(m_audio->isEffectPlaying(looped));
     m_audio->stopEffect(looped);
     EXPECT_FALSE(m_audio->isEffectPlaying(looped));
