@@ -82,6 +82,16 @@ void DecodeQueue::decode(DecodeJob& job) {
     job.m_result = decodeImageFile(job.m_path, job.m_width, job.m_height, job.m_multiply);
 }
 
+void DecodeQueue::decodeTaken(DecodeJob& job, std::unique_lock<std::mutex>& lock) {
+    job.m_state = DecodeJob::State::Decoding;
+    lock.unlock();
+    decode(job);
+    lock.lock();
+    job.m_state = DecodeJob::State::Done;
+    job.m_done.store(true, std::memory_order_release);
+    m_finished.notify_all();
+}
+
 void DecodeQueue::work() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
@@ -89,13 +99,7 @@ void DecodeQueue::work() {
         if (m_stopping) return;
         std::shared_ptr<DecodeJob> job = std::move(m_queue.front());
         m_queue.pop_front();
-        job->m_state = DecodeJob::State::Decoding;
-        lock.unlock();
-        decode(*job);
-        lock.lock();
-        job->m_state = DecodeJob::State::Done;
-        job->m_done.store(true, std::memory_order_release);
-        m_finished.notify_all();
+        decodeTaken(*job, lock);
     }
 }
 
@@ -105,12 +109,7 @@ DecodedImage DecodeQueue::finish(const std::shared_ptr<DecodeJob>& job) {
         // Needed now, before any worker took it: decoded here, at once.
         auto it = std::find(m_queue.begin(), m_queue.end(), job);
         if (it != m_queue.end()) m_queue.erase(it);
-        job->m_state = DecodeJob::State::Decoding;
-        lock.unlock();
-        decode(*job);
-        lock.lock();
-        job->m_state = DecodeJob::State::Done;
-        job->m_done.store(true, std::memory_order_release);
+        decodeTaken(*job, lock);
     }
     while (job->m_state != DecodeJob::State::Done) {
         // A worker has it: rather than sit idle (on a busy machine that
@@ -119,12 +118,7 @@ DecodedImage DecodeQueue::finish(const std::shared_ptr<DecodeJob>& job) {
         if (!m_queue.empty()) {
             std::shared_ptr<DecodeJob> other = std::move(m_queue.front());
             m_queue.pop_front();
-            other->m_state = DecodeJob::State::Decoding;
-            lock.unlock();
-            decode(*other);
-            lock.lock();
-            other->m_state = DecodeJob::State::Done;
-            other->m_done.store(true, std::memory_order_release);
+            decodeTaken(*other, lock);
             continue;
         }
         m_finished.wait(lock, [&] { return job->m_state == DecodeJob::State::Done; });

@@ -92,6 +92,9 @@ private:
     DecodeQueue() = default;
     void work();
     static void decode(DecodeJob& job);
+    // Decodes a job taken off the queue with the lock held: the lock is let go
+    // while it decodes and held again when the job is marked done.
+    void decodeTaken(DecodeJob& job, std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;      // a job was queued, or the workers must stop

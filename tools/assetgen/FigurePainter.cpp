@@ -17,19 +17,6 @@ const Rgba kWhite{255, 255, 255, 255};
 const Rgba kShine{255, 255, 255, 150};
 const Rgba kBlush{255, 120, 135, 80};
 
-Ink flat(Rgba c) {
-    return {c, {0, 0, 0, 0}, 0, 0};
-}
-
-// A shape cut to the parts of another (a band across a dress, the cuff of a sock).
-Distance within(Distance shape, Distance part) {
-    return [=](Point p) { return std::max(shape(p), part(p)); };
-}
-
-Distance rows(const Box& b, float v0, float v1) {
-    return [=](Point p) { return std::max(b.y(v0) - p.y, p.y - b.y(v1)); };
-}
-
 // The bottom edge of hair: round locks hanging down, `amp` pixels deep.
 float lockEdge(const Box& b, float edgeY, float amp, int locks, float x) {
     float u = (x - b.x0) / std::max(1.0f, b.w());

@@ -13,18 +13,6 @@ namespace {
 const Rgba kWhite{255, 255, 255, 255};
 const Rgba kShine{255, 255, 255, 140};
 
-Ink flat(Rgba c) {
-    return {c, {0, 0, 0, 0}, 0, 0};
-}
-
-Distance within(Distance shape, Distance part) {
-    return [=](Point p) { return std::max(shape(p), part(p)); };
-}
-
-Distance rows(const Box& b, float v0, float v1) {
-    return [=](Point p) { return std::max(b.y(v0) - p.y, p.y - b.y(v1)); };
-}
-
 Distance boxed(const Box& b, float radius) {
     return [=](Point p) { return sdf::box(p, b, radius); };
 }

@@ -144,6 +144,18 @@ void Painter::fillWith(const Distance& shape, const Box& bounds, const std::func
     }
 }
 
+Ink flat(Rgba c) {
+    return {c, {0, 0, 0, 0}, 0, 0};
+}
+
+Distance within(Distance shape, Distance part) {
+    return [=](Point p) { return std::max(shape(p), part(p)); };
+}
+
+Distance rows(const Box& b, float v0, float v1) {
+    return [=](Point p) { return std::max(b.y(v0) - p.y, p.y - b.y(v1)); };
+}
+
 Rgba lighter(Rgba c, float t) {
     return mix(c, Rgba{255, 255, 255, c.a}, std::clamp(t, 0.0f, 1.0f));
 }

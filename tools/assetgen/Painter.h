@@ -71,6 +71,13 @@ private:
     Box m_clip;
 };
 
+// An ink of one colour, no outline, no shading.
+Ink flat(Rgba c);
+// A shape cut to the parts of another (a band across a dress, the cuff of a sock).
+Distance within(Distance shape, Distance part);
+// The band of the box between the fractions v0 and v1 of its height (as Box::y reads them).
+Distance rows(const Box& b, float v0, float v1);
+
 Rgba lighter(Rgba c, float t);
 Rgba darker(Rgba c, float t);
 Rgba withAlpha(Rgba c, uint8_t a);
