@@ -68,9 +68,7 @@ bool Texture2D::isHeldOutsideCache(unsigned textureId) {
 const std::vector<uint8_t>& Texture2D::pixels() const {
     if (m_loaded && m_multiplied) {
         // Decoded for a renderer; the file's own colours are read again.
-        m_pixels = {};
-        m_multiplied = false;
-        m_loaded = false;
+        dropPixels();
     }
     load(false);
     return m_pixels;
@@ -88,7 +86,13 @@ void Texture2D::releasePixels() const {
         m_decode->abandon();
         m_decode.reset();
     }
-    m_pixels = {};
+    dropPixels();
+}
+
+void Texture2D::dropPixels() const {
+    // Swapped with an empty vector, not assigned `{}`: assigning an empty
+    // list keeps the buffer, and every picture ever drawn stayed in memory.
+    std::vector<uint8_t>().swap(m_pixels);
     m_multiplied = false;
     m_loaded = false;
 }

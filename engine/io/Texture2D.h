@@ -38,8 +38,9 @@ public:
     // The renderer has uploaded the pixels: a picture read from a file drops
     // them (and any decode still on its way).
     void releasePixels() const;
-    // Whether pixels are held in memory now, or being decoded ahead.
-    bool holdsPixels() const { return !m_pixels.empty(); }
+    // Whether memory for pixels is held now (a buffer emptied but not freed
+    // counts: that is memory all the same).
+    bool holdsPixels() const { return m_pixels.capacity() > 0; }
     bool isDecodingAhead() const { return m_decode != nullptr; }
     // The file's colours are multiplied by alpha already (atlas pages that say so).
     bool isPremultipliedFile() const { return m_premultipliedFile; }
@@ -67,6 +68,8 @@ protected:
     friend class TextureCache;
     // Decodes (or takes the decode ahead) once; `multiply` as pixelsForUpload.
     void load(bool multiply) const;
+    // Frees the pixels (read again from the file when next needed).
+    void dropPixels() const;
     std::string m_path;
     int m_width = 0, m_height = 0;
     mutable bool m_loaded = false;
