@@ -24,8 +24,10 @@ struct ClipVertex {
 namespace {
 
 constexpr unsigned long kKeepUnusedFrames = 600;  // textures not drawn for 10 s are let go
-// A picture no node holds any more (its scene has gone) goes after a second;
-// a scene that asks for it again has it decoded ahead.
+// A picture no node holds any more goes after a second; a scene that asks for
+// it again has it decoded ahead. When a scene has left (its nodes are gone),
+// the pictures no node holds go before the next frame is drawn, so that two
+// scenes' pictures are never kept past the hand-over between them.
 constexpr unsigned long kKeepOrphanFrames = 60;
 constexpr int kMaxClipped = 16;
 
@@ -601,11 +603,11 @@ void SdlRenderer::drawRadialWipe(const stage::DrawList& list, size_t outgoingFro
 
 // --- the frame ---------------------------------------------------------------
 
-void SdlRenderer::dropUnusedTextures() {
+void SdlRenderer::dropUnusedTextures(unsigned long keepOrphanFrames) {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         const unsigned long unused = m_frame - it->second.lastUsed;
         if (unused > kKeepUnusedFrames ||
-            (unused > kKeepOrphanFrames && !stage::Texture2D::isHeldOutsideCache(it->second.textureId))) {
+            (unused > keepOrphanFrames && !stage::Texture2D::isHeldOutsideCache(it->second.textureId))) {
             forget(it->second);
             it = m_textures.erase(it);
         } else {
@@ -617,6 +619,10 @@ void SdlRenderer::dropUnusedTextures() {
 void SdlRenderer::render(const stage::DrawList& list) {
     ++m_frame;
     m_stats = {};
+    if (list.scenesGone() != m_scenesGone) {
+        m_scenesGone = list.scenesGone();
+        dropUnusedTextures(0);
+    }
     m_drawnFrom.clear();
     int outW = 0, outH = 0;
     outputSize(&outW, &outH);
@@ -663,7 +669,7 @@ void SdlRenderer::render(const stage::DrawList& list) {
     }
     m_stats.textures = int(m_drawnFrom.size());
     if (m_uploadAhead) uploadDecodedAhead();
-    if (m_frame % 60 == 0) dropUnusedTextures();
+    if (m_frame % 60 == 0) dropUnusedTextures(kKeepOrphanFrames);
 }
 
 }  // namespace desktop

@@ -112,7 +112,9 @@ private:
     void countTexture(SDL_Texture* texture);
     SDL_BlendMode blendFor(stage::BlendMode mode) const;
     SDL_Color vertexColor(stage::Color4B c) const;
-    void dropUnusedTextures();
+    // Lets go of pictures not drawn for 10 s, and of those no node holds not
+    // drawn for `keepOrphanFrames`.
+    void dropUnusedTextures(unsigned long keepOrphanFrames);
     // Uploads pictures decoded ahead while the frame's upload budget lasts.
     void uploadDecodedAhead();
 
@@ -131,6 +133,7 @@ private:
     SDL_Texture* m_wipeTarget = nullptr;
     int m_wipeW = 0, m_wipeH = 0;
     unsigned long m_frame = 0;
+    unsigned long m_scenesGone = 0;  // as the last draw list said
     Stats m_stats;
     double m_outputPixels = 1;
 

@@ -8,15 +8,18 @@
 
 namespace desktop {
 
-// The renderer's shared pages: 2048 × 2048 textures that small pictures (up
+// The renderer's shared pages: 1024 × 1024 textures that small pictures (up
 // to 512 pixels a side) are uploaded into, side by side, so that a screen of
-// many small pictures draws in few calls. Each picture is ringed by two
+// many small pictures draws in few calls. A page costs its whole size in
+// memory however little is placed on it, and a scene's small pictures fill
+// a few megabytes, so pages are kept small (with 2048 × 2048 pages two or
+// three pages of 16 MB each held a few pictures each). Each picture is ringed by two
 // copies of its own edge pixels, so linear filtering at its edge reads what
 // it would read from a texture of its own (clamped to the edge), never a
 // neighbour. A page whose pictures are all let go is destroyed.
 class TexturePages {
 public:
-    static constexpr int kPageSide = 2048;
+    static constexpr int kPageSide = 1024;
     static constexpr int kMaxSide = 512;
     static constexpr int kBorder = 2;
 

@@ -36,7 +36,7 @@ public:
     // How a renderer may store the pictures it uploads; the textures' sizes,
     // and so every node's size, box and touch test, are the same either way.
     struct Packing {
-        // Pictures up to 512 pixels a side share 2048 × 2048 pages, so that
+        // Pictures up to 512 pixels a side share 1024 × 1024 pages, so that
         // many small pictures draw in few calls.
         bool atlasPages = true;
         // Large pictures keep only the part that is not fully transparent.

@@ -98,6 +98,10 @@ public:
     // Window size in design units; quads' corners are in this space.
     void setDesignSize(const Size& s) { m_designSize = s; }
     const Size& designSize() const { return m_designSize; }
+    // How many scenes have left the stage so far: a renderer seeing it change
+    // knows the pictures only they showed are not coming back soon.
+    void setScenesGone(unsigned long n) { m_scenesGone = n; }
+    unsigned long scenesGone() const { return m_scenesGone; }
 
 private:
     std::vector<DrawQuad> m_quads;
@@ -105,6 +109,7 @@ private:
     std::vector<uint16_t> m_indices;
     DrawTransition m_transition;
     Size m_designSize{768, 1024};
+    unsigned long m_scenesGone = 0;
 };
 
 // The renderer a backend implements (SDL2 in the program, none in tests).

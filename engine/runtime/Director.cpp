@@ -68,6 +68,7 @@ void Director::tearDownScene(Scene*& scene, bool exitStarted) {
     }
     s->cleanup();
     s->release();
+    ++m_scenesGone;
 }
 
 void Director::setNotificationNode(Node* node) {
@@ -295,6 +296,7 @@ void Director::deliverInput() {
 void Director::buildDrawList() {
     m_drawList.clear();
     m_drawList.setDesignSize(getWinSize());
+    m_drawList.setScenesGone(m_scenesGone);
     auto drawScene = [this](Node* scene) {
         for (const DrawEntry& e : collectDrawOrder(scene, false)) {
             size_t before = m_drawList.size();

@@ -211,9 +211,16 @@ TEST_F(Scenes, DrawListDescribesTheTransitionForTheBackend) {
     EXPECT_EQ(list.transition().incomingStart, 2u);
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list.quads()[2].color.r, 3);
+    EXPECT_EQ(list.scenesGone(), 0u) << "the outgoing scene is still drawn";
     advance(1);
     EXPECT_EQ(director()->getDrawList().transition().kind, DrawTransition::Kind::None);
     EXPECT_EQ(director()->getDrawList().size(), 1u);
+    // The backend learns that a scene has gone (its pictures may go with it),
+    // at a transition's end and at a replacement without one.
+    EXPECT_EQ(director()->getDrawList().scenesGone(), 1u);
+    director()->replaceScene(Scene::create());
+    runFrames(1);
+    EXPECT_EQ(director()->getDrawList().scenesGone(), 2u);
 }
 
 TEST_F(Scenes, ReplacingDuringATransitionFinishesItFirst) {
