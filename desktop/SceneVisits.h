@@ -16,6 +16,11 @@ public:
         long frames = 0;
         double entryMs = 0;  // the worst frame from the request to the end of the transition in
         double worstMs = 0;  // the worst frame of the whole visit, entry included
+        // Frames once the scene is in (after its entry): how long one takes
+        // as the scene runs, the figure of a scene's steady cost.
+        long settledFrames = 0;
+        double settledMs = 0;  // their sum
+        double settledMeanMs() const { return settledFrames ? settledMs / double(settledFrames) : 0; }
     };
 
     // One frame: how long it took, the running scene's identity (a new one
@@ -36,14 +41,20 @@ public:
         if (m_visits.empty()) return;
         Visit& v = m_visits.back();
         ++v.frames;
-        if (m_entering) v.entryMs = std::max(v.entryMs, ms);
+        if (m_entering) {
+            v.entryMs = std::max(v.entryMs, ms);
+        } else {
+            ++v.settledFrames;
+            v.settledMs += ms;
+        }
         v.worstMs = std::max(v.worstMs, ms);
         // The first frame after the transition still shows its last step.
         if (!inTransition) m_entering = false;
     }
 
     const std::vector<Visit>& visits() const { return m_visits; }
-    // One line a visit, then the worst entry and the process's peak memory.
+    // One line a visit, then the worst entry, the visit whose frames cost most
+    // once in, and the process's peak memory.
     std::string text() const;
 
 private:

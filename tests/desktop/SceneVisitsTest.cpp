@@ -34,13 +34,14 @@ TEST(SceneVisits, EachSceneVisitKeepsItsEntryAndWorstFrame) {
     struct Want {
         const char* scene;
         long frames;
-        double entry, worst;
+        double entry, worst, settledMean;
     };
     const Want want[] = {
-        {"Scene1", 3, 5, 12},  // no frame before the first: its own first frame is the entry
-        {"Scene2", 6, 30,
-         40},  // the factory frame (12), the transition (30, 9, 8) and the frame after it (7)
-        {"Scene1", 2, 40, 40},  // back again: the frame that asked for it was the slow one
+        {"Scene1", 3, 5, 12, 9},  // no frame before the first: its own first frame is the entry
+        // The factory frame (12), the transition (30, 9, 8) and the frame after
+        // it (7); once in: 20 and 40.
+        {"Scene2", 6, 30, 40, 30},
+        {"Scene1", 2, 40, 40, 4},  // back again: the frame that asked for it was the slow one
     };
     for (size_t i = 0; i < 3; ++i) {
         const desktop::SceneVisits::Visit& v = visits.visits()[i];
@@ -48,8 +49,10 @@ TEST(SceneVisits, EachSceneVisitKeepsItsEntryAndWorstFrame) {
         EXPECT_EQ(v.frames, want[i].frames) << i;
         EXPECT_DOUBLE_EQ(v.entryMs, want[i].entry) << i;
         EXPECT_DOUBLE_EQ(v.worstMs, want[i].worst) << i;
+        EXPECT_DOUBLE_EQ(v.settledMeanMs(), want[i].settledMean) << i;
     }
     const std::string text = visits.text();
     EXPECT_NE(text.find("worst scene entry: 40.00 ms (Scene1)"), std::string::npos) << text;
+    EXPECT_NE(text.find("heaviest scene once in: 30.00 ms a frame (Scene2)"), std::string::npos) << text;
     EXPECT_NE(text.find("max RSS"), std::string::npos) << text;
 }
