@@ -54,6 +54,8 @@ namespace {
 // --- files and timing --------------------------------------------------------
 
 constexpr std::streamsize kMaxReplayBytes = 1 << 20;
+// The longest a new scene waits in the window for its pictures.
+constexpr double kSceneGateSeconds = 0.25;
 
 // A replay script is a short text file: a folder, a device that never ends
 // or a file beyond a megabyte is refused, not read into memory.
@@ -701,6 +703,12 @@ int Program::run() {
         // Headless screenshots go through the off-screen OpenGL renderer, which premultiplies too.
         stage::DecodeQueue::instance().start(stage::DecodeQueue::defaultWorkers(),
                                              m_renderer ? m_renderer->premultiplied() : true);
+        // In the window a new scene waits (a quarter of a second at most, the
+        // old one still running) until its pictures are decoded and uploaded:
+        // its first frames and its transition then have nothing to load.
+        if (m_window)
+            stage::Director::getInstance()->setSceneGate(
+                [] { return stage::TextureCache::instance().comingAhead() == 0; }, kSceneGateSeconds);
     }
     startGame();
     if (!m_openError.empty()) return fail(2, "--open: " + m_openError);

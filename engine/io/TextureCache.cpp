@@ -76,6 +76,11 @@ Texture2D* TextureCache::takeDecodedAhead() {
     return t;
 }
 
+size_t TextureCache::comingAhead() const {
+    return size_t(
+        std::count_if(m_ahead.begin(), m_ahead.end(), [](Texture2D* t) { return t->m_decode != nullptr; }));
+}
+
 Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
     auto it = m_textures.find(keyFor(file));
     return it == m_textures.end() ? nullptr : it->second;

@@ -32,6 +32,9 @@ public:
     // over once, for a renderer to upload while its frame has time; nullptr
     // when none is ready.
     Texture2D* takeDecodedAhead();
+    // Pictures asked for and decoding ahead, or decoded and not yet handed
+    // over: none left means a scene's pictures are all in a renderer's hands.
+    size_t comingAhead() const;
 
     // How a renderer may store the pictures it uploads; the textures' sizes,
     // and so every node's size, box and touch test, are the same either way.

@@ -95,6 +95,7 @@ void Director::reset() {
     m_transition = {};
     m_nextTransition = {};
     m_transitionElapsed = 0;
+    setSceneGate(nullptr, 0);
     AutoreleasePool::instance().drain();
 
     // The old managers go after the new ones are in place, so that nodes they
@@ -169,6 +170,12 @@ void Director::replaceScene(Scene* scene, const Transition& transition) {
     m_nextTransition = transition;
 }
 
+void Director::setSceneGate(std::function<bool()> ready, double maxSeconds) {
+    m_sceneGate = std::move(ready);
+    m_gateMax = maxSeconds;
+    m_gateWaited = 0;
+}
+
 float Director::getTransitionProgress() const {
     if (!isInTransition()) return 0;
     if (m_transition.duration <= 0) return 1;
@@ -236,7 +243,13 @@ void Director::mainLoop(float dt) {
     advanceClock(dt);
 
     if (isInTransition() && !m_paused) stepTransition(dt);
-    applyPendingScene();
+    // The first scene is never held: there is nothing to show meanwhile.
+    if (m_nextScene && m_runningScene && m_sceneGate && m_gateWaited < m_gateMax && !m_sceneGate()) {
+        m_gateWaited += dt;
+    } else {
+        m_gateWaited = 0;
+        applyPendingScene();
+    }
     deliverInput();
     if (!m_paused) m_scheduler->update(dt);
     buildDrawList();

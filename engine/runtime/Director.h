@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,13 @@ public:
     bool isInTransition() const { return m_transition.kind != Transition::Kind::None; }
     // 0..1 through the current transition.
     float getTransitionProgress() const;
+    // A new scene waits to come in (at most `maxSeconds`, the scene shown so
+    // far going on meanwhile, the first scene never) while `ready` says no. The window holds it until
+    // its pictures are decoded and uploaded, so that its first frames and its
+    // transition have nothing left to load; without a gate (headless) a scene
+    // comes in at the next frame, as always.
+    void setSceneGate(std::function<bool()> ready, double maxSeconds);
+    bool isHoldingScene() const { return m_nextScene && m_gateWaited > 0; }
 
     // --- frame loop ---
     // Stops timers, updates and actions; input and drawing go on.
@@ -141,6 +149,9 @@ private:
     Node* m_notificationNode = nullptr;
     Transition m_nextTransition;
     Transition m_transition;
+    std::function<bool()> m_sceneGate;
+    double m_gateMax = 0;
+    double m_gateWaited = 0;  // by the pending scene so far
     double m_transitionElapsed = 0;
 
     std::vector<InputEvent> m_input;

@@ -155,6 +155,7 @@ TEST_F(DecodeFiles, FinishedDecodesAreHandedToTheRendererOnce) {
     start(Mode::Workers, true);
     TextureCache& cache = TextureCache::instance();
     Texture2D* t = cache.addImage("Tiny.png");
+    EXPECT_EQ(cache.comingAhead(), 1u) << "the window holds a new scene while pictures are coming";
     Texture2D* taken = nullptr;
     for (int i = 0; i < 5000 && !taken; ++i) {
         taken = cache.takeDecodedAhead();
@@ -164,6 +165,7 @@ TEST_F(DecodeFiles, FinishedDecodesAreHandedToTheRendererOnce) {
     EXPECT_EQ(cache.takeDecodedAhead(), nullptr);
     bool multiplied = false;
     EXPECT_EQ(t->pixelsForUpload(true, &multiplied).size(), kTiny.size());
+    EXPECT_EQ(cache.comingAhead(), 0u) << "handed over and taken: nothing more to wait for";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -223,6 +223,40 @@ TEST_F(Scenes, DrawListDescribesTheTransitionForTheBackend) {
     EXPECT_EQ(director()->getDrawList().scenesGone(), 2u);
 }
 
+TEST_F(Scenes, AGatedSceneWaitsUntilReadyOrItsTimeIsUp) {
+    // A window holds a new scene until its pictures are loaded; the scene
+    // shown so far goes on meanwhile. Ready or not, it comes in when the
+    // gate's time is up.
+    struct Case {
+        const char* name;
+        int readyAfterFrames;  // the gate says yes from this frame of waiting on
+        int wantFramesHeld;
+    };
+    const Case cases[] = {
+        {"ready at once", 0, 0},
+        {"ready after three frames", 3, 3},
+        {"never ready: held the gate's time (0.1 s, six frames)", 1000, 6},
+    };
+    for (const Case& c : cases) {
+        runScene(Scene::create());
+        int asked = 0;
+        director()->setSceneGate([&] { return asked++ >= c.readyAfterFrames; }, 0.1);
+        Scene* next = Scene::create();
+        director()->replaceScene(next);
+        int held = 0;
+        while (director()->getRunningScene() != next && held < 100) {
+            runFrames(1);
+            if (director()->getRunningScene() != next) {
+                EXPECT_TRUE(director()->isHoldingScene()) << c.name;
+                ++held;
+            }
+        }
+        EXPECT_EQ(held, c.wantFramesHeld) << c.name;
+        EXPECT_FALSE(director()->isHoldingScene()) << c.name;
+        director()->setSceneGate(nullptr, 0);
+    }
+}
+
 TEST_F(Scenes, ReplacingDuringATransitionFinishesItFirst) {
     bool firstGone = false, secondGone = false;
     runScene(Watched::create(&firstGone, "A"));
