@@ -273,8 +273,9 @@ bool SdlRenderer::store(CachedTexture& cached, const stage::Texture2D* texture, 
         }
     }
     m_pages.release(&cached.slot);
-    // Alpha is the same straight or premultiplied.
-    const stage::AlphaExtent extent = stage::measureAlpha(pixels, w, h);
+    // Alpha is the same straight or premultiplied; a decode ahead measured it already.
+    const stage::AlphaExtent* measured = texture->measuredAlpha();
+    const stage::AlphaExtent extent = measured ? *measured : stage::measureAlpha(pixels, w, h);
     // SDL's software renderer picks the nearest texel, and along a cut its
     // rounding may pick a neighbour at hard edges; it keeps pictures whole. A
     // picture exported premultiplied may hold light in pixels of no alpha

@@ -1,32 +1,17 @@
 #include "engine/io/DecodeQueue.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 
+#include "engine/io/PngPixels.h"
 #include "engine/io/Premultiply.h"
 
 namespace stage {
 
 DecodedImage decodeImageFile(const std::string& path, int width, int height, bool multiply) {
     DecodedImage out;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        // stb_image keeps its reason per thread.
-        out.error = std::string("pixels unreadable (") + stbi_failure_reason() + ")";
-        return out;
-    }
-    if (w != width || h != height) {
-        // The header promised another size; sizes already handed out stay,
-        // so the picture is dropped rather than drawn stretched.
-        out.error = "pixel size differs from its header";
-    } else {
-        out.rgba.assign(data, data + size_t(w) * size_t(h) * 4);
-        if (multiply) premultiplyAlpha(out.rgba.data(), size_t(w) * size_t(h));
-        out.multiplied = multiply;
-    }
-    stbi_image_free(data);
+    if (!readPngPixels(path, width, height, out.rgba, out.error)) return out;
+    if (multiply) premultiplyAlpha(out.rgba.data(), size_t(width) * size_t(height));
+    out.multiplied = multiply;
     return out;
 }
 
@@ -80,6 +65,11 @@ std::shared_ptr<DecodeJob> DecodeQueue::submit(const std::string& path, int widt
 void DecodeQueue::decode(DecodeJob& job) {
     if (job.m_abandoned.load(std::memory_order_relaxed)) return;
     job.m_result = decodeImageFile(job.m_path, job.m_width, job.m_height, job.m_multiply);
+    DecodedImage& image = job.m_result;
+    if (image.error.empty()) {
+        image.alpha = measureAlpha(image.rgba.data(), job.m_width, job.m_height);
+        image.alphaMeasured = true;
+    }
 }
 
 void DecodeQueue::decodeTaken(DecodeJob& job, std::unique_lock<std::mutex>& lock) {

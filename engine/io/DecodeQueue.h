@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/TextureTrim.h"
+
 namespace stage {
 
 // A picture file's pixels, decoded: RGBA8, first row at the top, colours
@@ -18,6 +20,10 @@ struct DecodedImage {
     std::vector<uint8_t> rgba;
     bool multiplied = false;
     std::string error;
+    // What a renderer needs from the alpha, when the decode measured it (a
+    // decode ahead does, off the main thread).
+    AlphaExtent alpha;
+    bool alphaMeasured = false;
 };
 
 // Decodes a picture file (any thread). `multiply`: colours times alpha, as a
@@ -52,8 +58,10 @@ private:
 // (or being made) when the first frame needs them. The main thread never
 // waits for the queue's order: a picture needed before a worker has started
 // on it is decoded at once on the main thread; while a worker decodes one,
-// the main thread decodes the next queued ones, then waits. Pixels are the file's either way, so what a frame
-// shows never depends on which thread decoded what, or when.
+// the main thread decodes the next queued ones, then waits. Pixels are the
+// file's either way, so what a frame shows never depends on which thread
+// decoded what, or when. A job also measures the picture's alpha (its
+// visible box, whether it is opaque), so the upload only reads it.
 //
 // Threads: jobs are queued and claimed under one lock; a job's pixels are
 // written only by the one thread that claimed it and read only after it is

@@ -55,6 +55,10 @@ void Texture2D::load(bool multiply) const {
     }
     m_pixels = std::move(image.rgba);
     m_multiplied = image.multiplied;
+    if (image.alphaMeasured) {
+        m_alpha = image.alpha;
+        m_alphaMeasured = true;
+    }
 }
 
 bool Texture2D::isHeldOutsideCache(unsigned textureId) {
@@ -116,6 +120,7 @@ void Texture2D::replacePixels(int w, int h, std::vector<uint8_t> rgba) {
     m_height = h;
     m_pixels = std::move(rgba);
     m_loaded = true;
+    m_alphaMeasured = false;
     ++m_version;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/render/TextureTrim.h"
 
 namespace stage {
 
@@ -42,6 +43,9 @@ public:
     // counts: that is memory all the same).
     bool holdsPixels() const { return m_pixels.capacity() > 0; }
     bool isDecodingAhead() const { return m_decode != nullptr; }
+    // The pixels' alpha as measured where they were decoded ahead; nullptr
+    // when decoded on demand (the renderer measures it then).
+    const AlphaExtent* measuredAlpha() const { return m_alphaMeasured ? &m_alpha : nullptr; }
     // The file's colours are multiplied by alpha already (atlas pages that say so).
     bool isPremultipliedFile() const { return m_premultipliedFile; }
     // Renderers count the copies they hold, so that a picture none holds any
@@ -75,7 +79,9 @@ protected:
     mutable bool m_loaded = false;
     mutable std::vector<uint8_t> m_pixels;
     mutable bool m_multiplied = false;
-    bool m_fromFile = false;  // a readable file: its pixels can be read again
+    mutable AlphaExtent m_alpha;
+    mutable bool m_alphaMeasured = false;  // m_alpha holds the file's alpha
+    bool m_fromFile = false;               // a readable file: its pixels can be read again
     bool m_premultipliedFile = false;
     mutable std::shared_ptr<DecodeJob> m_decode;
     mutable int m_copies = 0;

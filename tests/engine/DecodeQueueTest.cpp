@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <tuple>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -118,6 +119,14 @@ TEST_P(DecodeQueueTest, PixelsAreTheFilesWhicheverThreadDecodesThem) {
     EXPECT_TRUE(multiplied == c.multiply) << "decoded ahead or now, the renderer gets the form it asked for";
     EXPECT_EQ(upload, c.multiply ? multipliedCopy(kTiny) : kTiny);
     EXPECT_FALSE(t->isDecodingAhead());
+    // Decoded ahead, the alpha's box came with the pixels; on demand the renderer measures it.
+    const AlphaExtent* alpha = t->measuredAlpha();
+    ASSERT_EQ(alpha != nullptr, c.mode != Mode::Off);
+    if (alpha) {
+        const AlphaExtent want = measureAlpha(kTiny.data(), 3, 2);
+        EXPECT_EQ(std::tie(alpha->x, alpha->y, alpha->w, alpha->h, alpha->opaque),
+                  std::tie(want.x, want.y, want.w, want.h, want.opaque));
+    }
     EXPECT_EQ(DecodeQueue::instance().queued(), 0u);
 
     // The file's own colours stay readable, and a renderer's copy lets them go.

@@ -1,0 +1,109 @@
+#include "engine/io/PngPixels.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+namespace stage {
+
+namespace {
+
+// Everything a read needs, kept outside the frame that calls setjmp so that
+// a jump out of libpng finds it as it was.
+struct PngRead {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    FILE* file = nullptr;
+    int width = 0, height = 0;
+    std::vector<uint8_t>* rgba = nullptr;
+    std::vector<png_bytep> rows;
+    char error[160] = "";
+    bool sizeDiffers = false;
+};
+
+void onError(png_structp png, png_const_charp message) {
+    auto* read = static_cast<PngRead*>(png_get_error_ptr(png));
+    if (read->file && std::feof(read->file))
+        std::snprintf(read->error, sizeof read->error, "the file ends too early");
+    else
+        std::snprintf(read->error, sizeof read->error, "%s", message ? message : "unknown error");
+    png_longjmp(png, 1);
+}
+
+// Warnings (an odd ancillary chunk) do not stop the picture, and a worker
+// thread prints nothing.
+void onWarning(png_structp, png_const_charp) {}
+
+// The libpng calls, in a frame that holds nothing to destroy: an error jumps
+// back here and the caller cleans up.
+bool readInto(PngRead& r) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_init_io(r.png, r.file);
+    // The art is checked when it is made; here every byte counts on the first
+    // frame of a scene. The deflate stream's own checksum and the chunks' CRCs
+    // are not verified (stb_image, which read these files before, did not
+    // either); a damaged stream or a file cut short still fails.
+    png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_set_crc_action(r.png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    png_read_info(r.png, r.info);
+    if (int(png_get_image_width(r.png, r.info)) != r.width ||
+        int(png_get_image_height(r.png, r.info)) != r.height) {
+        r.sizeDiffers = true;
+        return false;
+    }
+    png_set_expand(r.png);  // palette to RGB, fewer bits to 8, transparency chunks to alpha
+    png_set_strip_16(r.png);
+    png_set_gray_to_rgb(r.png);
+    png_set_add_alpha(r.png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    if (png_get_rowbytes(r.png, r.info) != size_t(r.width) * 4) {
+        std::snprintf(r.error, sizeof r.error, "unexpected pixel layout");
+        return false;
+    }
+    r.rgba->resize(size_t(r.width) * size_t(r.height) * 4);
+    r.rows.resize(size_t(r.height));
+    for (int y = 0; y < r.height; ++y) r.rows[size_t(y)] = r.rgba->data() + size_t(y) * size_t(r.width) * 4;
+    png_read_image(r.png, r.rows.data());
+    // The picture is whole once its rows are read: what follows the pixels
+    // (text, the end marker) is not needed.
+    return true;
+}
+
+}  // namespace
+
+bool readPngPixels(const std::string& path, int width, int height, std::vector<uint8_t>& rgba,
+                   std::string& why) {
+    rgba.clear();
+    PngRead r;
+    r.width = width;
+    r.height = height;
+    r.rgba = &rgba;
+    r.file = std::fopen(path.c_str(), "rb");
+    if (!r.file) {
+        why = "pixels unreadable (cannot open the file)";
+        return false;
+    }
+    bool ok = false;
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, onError, onWarning);
+    if (r.png) r.info = png_create_info_struct(r.png);
+    if (r.info) {
+        ok = readInto(r);
+    } else {
+        std::snprintf(r.error, sizeof r.error, "out of memory");
+    }
+    png_destroy_read_struct(r.png ? &r.png : nullptr, r.info ? &r.info : nullptr, nullptr);
+    std::fclose(r.file);
+    if (!ok) {
+        // The header promised another size; sizes already handed out stay,
+        // so the picture is dropped rather than drawn stretched.
+        why = r.sizeDiffers ? "pixel size differs from its header"
+                            : std::string("pixels unreadable (") + r.error + ")";
+        std::vector<uint8_t>().swap(rgba);
+    }
+    return ok;
+}
+
+}  // namespace stage

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace stage {
+
+// Reads a PNG file's pixels as RGBA8, first row at the top, whatever the
+// file holds (grey, palette, 16-bit, interlaced, transparency chunks):
+// fewer bits are widened, 16-bit samples keep their high byte, grey is
+// repeated into red, green and blue, and a missing alpha is opaque. No
+// gamma or colour profile is applied. The file must be `width` × `height`
+// (the size its header gave when the texture was made); false with the
+// reason otherwise, or when the file is broken or cut short. Safe on any
+// thread: it touches nothing but the file.
+bool readPngPixels(const std::string& path, int width, int height, std::vector<uint8_t>& rgba,
+                   std::string& why);
+
+}  // namespace stage
