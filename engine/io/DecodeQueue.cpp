@@ -25,7 +25,11 @@ DecodeQueue::~DecodeQueue() {
 }
 
 int DecodeQueue::defaultWorkers() {
-    // One core is the main thread's; a phone has few to spare.
+    // One core is the main thread's; a phone has few to spare. More than four
+    // gain nothing even with cores to spare: on a 15-core machine 2, 4, 8 and
+    // 12 workers gave a scene's cold first frame 14.5, 13.5, 14.6 and 14.6 ms
+    // (the main thread decodes less, but the workers then compete with the
+    // rasteriser's threads and each other for memory).
     const int cores = int(std::thread::hardware_concurrency());
     return std::clamp(cores - 1, 1, 4);
 }
