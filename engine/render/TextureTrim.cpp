@@ -2,32 +2,49 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace stage {
+
+namespace {
+
+// The alpha byte of a pixel read as one 32-bit word, on either byte order.
+uint8_t alphaOf(uint32_t word) {
+    uint8_t bytes[4];
+    std::memcpy(bytes, &word, 4);
+    return bytes[3];
+}
+
+}  // namespace
 
 AlphaExtent measureAlpha(const uint8_t* rgba, int width, int height) {
     AlphaExtent e;
     if (!rgba || width <= 0 || height <= 0) return e;
     int minX = width, maxX = -1, minY = height, maxY = -1;
-    uint8_t all = 255;
+    uint32_t all = ~0u;
     for (int y = 0; y < height; ++y) {
-        const uint8_t* row = rgba + size_t(y) * size_t(width) * 4 + 3;
-        int first = -1, last = -1;
+        const uint8_t* row = rgba + size_t(y) * size_t(width) * 4;
+        // Each row whole in one pass of word-wide AND and OR (vectorised):
+        // all opaque when every alpha has all bits, visible when any has one.
+        uint32_t rowAll = ~0u, rowAny = 0;
         for (int x = 0; x < width; ++x) {
-            uint8_t a = row[size_t(x) * 4];
-            all &= a;
-            if (a) {
-                if (first < 0) first = x;
-                last = x;
-            }
+            uint32_t px;
+            std::memcpy(&px, row + size_t(x) * 4, 4);
+            rowAll &= px;
+            rowAny |= px;
         }
-        if (first < 0) continue;
+        all &= rowAll;
+        if (alphaOf(rowAny) == 0) continue;
+        // Then only its ends are searched.
+        int first = 0, last = width - 1;
+        while (row[size_t(first) * 4 + 3] == 0) ++first;
+        while (row[size_t(last) * 4 + 3] == 0) --last;
         minX = std::min(minX, first);
         maxX = std::max(maxX, last);
         if (minY == height) minY = y;
         maxY = y;
     }
-    e.opaque = all == 255;
+    e.opaque = alphaOf(all) == 255;
     if (maxX < 0) return e;
     e.x = minX;
     e.y = minY;
