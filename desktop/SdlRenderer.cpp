@@ -1,5 +1,9 @@
 #include "desktop/SdlRenderer.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,6 +34,9 @@ constexpr unsigned long kKeepUnusedFrames = 600;  // textures not drawn for 10 s
 // scenes' pictures are never kept past the hand-over between them.
 constexpr unsigned long kKeepOrphanFrames = 60;
 constexpr int kMaxClipped = 16;
+// Frames after a scene has gone before its freed memory is handed back (the
+// next scene's entry is over by then).
+constexpr unsigned long kReturnMemoryAfterFrames = 30;
 
 // --- clipping ----------------------------------------------------------------
 
@@ -604,6 +611,20 @@ void SdlRenderer::drawRadialWipe(const stage::DrawList& list, size_t outgoingFro
 
 // --- the frame ---------------------------------------------------------------
 
+void SdlRenderer::returnFreedMemory() {
+    // Pictures come and go in blocks of megabytes: decoded on worker threads,
+    // uploaded into the driver's textures, let go. glibc keeps freed blocks in
+    // its heaps for the next ones (so a new scene's blocks need no fresh
+    // pages); when a scene has gone, what it freed is handed back at once.
+    // A fixed mmap threshold instead (every such block a mapping of its own)
+    // kept the peak 15 MB lower but made each picture's decode and upload
+    // fault in fresh pages: a scene's cold first frame took twice as long.
+    // Handing back takes 1–5 ms, so it waits until the scene has come in.
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 void SdlRenderer::dropUnusedTextures(unsigned long keepOrphanFrames) {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         const unsigned long unused = m_frame - it->second.lastUsed;
@@ -623,6 +644,7 @@ void SdlRenderer::render(const stage::DrawList& list) {
     if (list.scenesGone() != m_scenesGone) {
         m_scenesGone = list.scenesGone();
         dropUnusedTextures(0);
+        m_returnMemoryAt = m_frame + kReturnMemoryAfterFrames;
     }
     m_drawnFrom.clear();
     int outW = 0, outH = 0;
@@ -671,6 +693,7 @@ void SdlRenderer::render(const stage::DrawList& list) {
     m_stats.textures = int(m_drawnFrom.size());
     if (m_uploadAhead) uploadDecodedAhead();
     if (m_frame % 60 == 0) dropUnusedTextures(kKeepOrphanFrames);
+    if (m_frame == m_returnMemoryAt) returnFreedMemory();
 }
 
 }  // namespace desktop

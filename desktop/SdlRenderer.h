@@ -115,6 +115,8 @@ private:
     // Lets go of pictures not drawn for 10 s, and of those no node holds not
     // drawn for `keepOrphanFrames`.
     void dropUnusedTextures(unsigned long keepOrphanFrames);
+    // Hands memory freed by a scene that has gone back to the system.
+    static void returnFreedMemory();
     // Uploads pictures decoded ahead while the frame's upload budget lasts.
     void uploadDecodedAhead();
 
@@ -134,6 +136,7 @@ private:
     int m_wipeW = 0, m_wipeH = 0;
     unsigned long m_frame = 0;
     unsigned long m_scenesGone = 0;  // as the last draw list said
+    unsigned long m_returnMemoryAt = 0;
     Stats m_stats;
     double m_outputPixels = 1;
 
