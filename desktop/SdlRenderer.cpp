@@ -611,6 +611,41 @@ void SdlRenderer::drawRadialWipe(const stage::DrawList& list, size_t outgoingFro
 
 // --- the frame ---------------------------------------------------------------
 
+void SdlRenderer::warmUp() {
+    const uint8_t pixels[2 * 2 * 4] = {255, 255, 255, 255, 128, 128, 128, 128, 0, 0, 0, 0, 64, 64, 64, 255};
+    SDL_Texture* picture =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 2, 2);
+    SDL_Texture* target =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 16, 16);
+    if (picture) {
+        SDL_UpdateTexture(picture, nullptr, pixels, 2 * 4);
+        SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+        const SDL_Color white = {255, 255, 255, 255};
+        const SDL_Vertex corners[4] = {{{0, 0}, white, {0, 0}},
+                                       {{8, 0}, white, {1, 0}},
+                                       {{0, 8}, white, {0, 1}},
+                                       {{8, 8}, white, {1, 1}}};
+        const int order[6] = {0, 1, 2, 1, 3, 2};
+        auto everyWay = [&](SDL_Texture* from) {
+            for (SDL_BlendMode mode : {m_normal, m_additive, m_multiply, m_screen, SDL_BLENDMODE_NONE}) {
+                SDL_SetTextureBlendMode(from, mode);
+                SDL_RenderGeometry(m_renderer, from, corners, 4, order, 6);
+            }
+        };
+        everyWay(picture);
+        if (target && SDL_SetRenderTarget(m_renderer, target) == 0) {
+            everyWay(picture);
+            SDL_SetRenderTarget(m_renderer, nullptr);
+            everyWay(target);
+        }
+    }
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderPresent(m_renderer);
+    if (target) SDL_DestroyTexture(target);
+    if (picture) SDL_DestroyTexture(picture);
+}
+
 void SdlRenderer::returnFreedMemory() {
     // Pictures come and go in blocks of megabytes: decoded on worker threads,
     // uploaded into the driver's textures, let go. glibc keeps freed blocks in

@@ -37,6 +37,12 @@ public:
     void render(const stage::DrawList& list) override;
 
     SDL_Renderer* sdl() const { return m_renderer; }
+    // Draws a tiny picture once in every way frames are drawn (each blend mode,
+    // opaque, into a texture as a wipe does), then shows a black frame: a
+    // driver that compiles its rasteriser for each way the first time (llvmpipe,
+    // without a GPU: 15–20 ms for the first picture drawn) does it now, before
+    // the first scene, and the window's first present is paid here too.
+    void warmUp();
     // Pictures decoded ahead are uploaded in the frames before they are
     // drawn, within a time budget a frame. For the window only: the budget
     // is wall-clock time, and the order pictures reach shared pages decides
