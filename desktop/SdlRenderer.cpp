@@ -346,6 +346,19 @@ void SdlRenderer::uploadDecodedAhead() {
     }
 }
 
+void SdlRenderer::uploadBeforeDrawing(const stage::DrawList& list, size_t begin, size_t end) {
+    // An upload into a shared page that queued draws read makes the driver
+    // finish those draws first (llvmpipe rasterises them there and then, the
+    // frame waiting), so a frame's new pictures all go up before its first
+    // draw. They go in the order they are drawn in, so the pages' layout is
+    // what drawing them would have made it.
+    const std::vector<stage::DrawQuad>& quads = list.quads();
+    for (size_t i = begin; i < end && i < quads.size(); ++i) {
+        const stage::DrawQuad& q = quads[i];
+        if (q.color.a != 0 && q.texture) textureFor(q.texture, q.premultipliedTexture);
+    }
+}
+
 void SdlRenderer::countTexture(SDL_Texture* texture) {
     if (std::find(m_drawnFrom.begin(), m_drawnFrom.end(), texture) == m_drawnFrom.end())
         m_drawnFrom.push_back(texture);
@@ -708,7 +721,10 @@ void SdlRenderer::render(const stage::DrawList& list) {
     if (cover < end) {
         begin = cover;
         m_stats.cleared = false;
-    } else {
+    }
+    // A wipe draws the incoming scene too, from its start to the list's end.
+    uploadBeforeDrawing(list, begin, t.kind == stage::DrawTransition::Kind::RadialWipe ? list.size() : end);
+    if (m_stats.cleared) {
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_renderer);
     }

@@ -123,6 +123,8 @@ private:
     void dropUnusedTextures(unsigned long keepOrphanFrames);
     // Hands memory freed by a scene that has gone back to the system.
     static void returnFreedMemory();
+    // Uploads the pictures items [begin, end) draw that the renderer lacks.
+    void uploadBeforeDrawing(const stage::DrawList& list, size_t begin, size_t end);
     // Uploads pictures decoded ahead while the frame's upload budget lasts.
     void uploadDecodedAhead();
 
