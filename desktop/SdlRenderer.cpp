@@ -19,6 +19,9 @@
 
 namespace desktop {
 
+static_assert(TexturePages::kMaxSide == stage::TextureCache::Packing::kSharedMaxSide,
+              "the texture cache stores shrunk only pictures too large for pages");
+
 // A corner on its way to the batch.
 struct ClipVertex {
     stage::Vec2 pos, uv;
@@ -226,7 +229,8 @@ SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture, bool premu
     // Art exported premultiplied, as opposed to straight art we multiplied.
     const bool premultipliedArt = premultipliedSource;
     premultipliedSource = premultipliedSource || multiplied;
-    int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    // The pixels' own size: the picture's, or smaller when stored shrunk.
+    const int w = texture->storedWide(), h = texture->storedHigh();
     cached.version = texture->getVersion();
     cached.textureId = texture->getId();
     if (pixels.size() != size_t(w) * size_t(h) * 4 || w == 0 || h == 0) {
@@ -260,9 +264,13 @@ SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture, bool premu
 
 bool SdlRenderer::store(CachedTexture& cached, const stage::Texture2D* texture, const uint8_t* pixels,
                         bool premultipliedArt) {
-    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    // Pictures stored shrunk are large ones, never on pages; uv 0..1 spans
+    // the pixels whatever their number, so they map over the whole picture.
+    const int w = texture->storedWide(), h = texture->storedHigh();
     const stage::TextureCache::Packing& packing = stage::TextureCache::instance().packing();
-    if (packing.atlasPages && w <= TexturePages::kMaxSide && h <= TexturePages::kMaxSide) {
+    const bool small = texture->getPixelsWide() <= TexturePages::kMaxSide &&
+                       texture->getPixelsHigh() <= TexturePages::kMaxSide;
+    if (packing.atlasPages && small && w <= TexturePages::kMaxSide && h <= TexturePages::kMaxSide) {
         // The same slot while the size holds (a glyph atlas that changed).
         if (!cached.slot.valid() || cached.slot.w != w || cached.slot.h != h) {
             forget(cached);
@@ -686,6 +694,18 @@ void SdlRenderer::dropUnusedTextures(unsigned long keepOrphanFrames) {
     }
 }
 
+void SdlRenderer::followOutputScale(stage::Size design, int outW, int outH) {
+    if (design.width <= 0 || design.height <= 0) return;
+    stage::TextureCache& cache = stage::TextureCache::instance();
+    stage::TextureCache::Packing packing = cache.packing();
+    const float x = std::min(1.0f, float(outW) / design.width),
+                y = std::min(1.0f, float(outH) / design.height);
+    if (packing.largeScaleX == x && packing.largeScaleY == y) return;
+    packing.largeScaleX = x;
+    packing.largeScaleY = y;
+    cache.setPacking(packing);
+}
+
 void SdlRenderer::render(const stage::DrawList& list) {
     ++m_frame;
     m_stats = {};
@@ -703,6 +723,7 @@ void SdlRenderer::render(const stage::DrawList& list) {
         SDL_RenderClear(m_renderer);
         return;
     }
+    if (m_storeAtOutputScale) followOutputScale(list.designSize(), outW, outH);
 
     // The part drawn straight onto the target: all of it, one scene of a
     // fade, or the outgoing scene of a wipe.

@@ -49,6 +49,12 @@ public:
     // their place there (so a shared page's linear filtering may differ by a
     // unit), so headless screenshots upload in draw order, the same every run.
     void setUploadAhead(bool on) { m_uploadAhead = on; }
+    // Large pictures are decoded at the scale the output shows the design at,
+    // where that is smaller (a 576-pixel-wide window of a 768-wide design
+    // keeps three quarters of their columns): the texture cache's large scale
+    // follows the output from frame to frame. For the window only: headless
+    // screenshots keep every pixel.
+    void setStoreAtOutputScale(bool on) { m_storeAtOutputScale = on; }
     std::string name() const;
     bool premultiplied() const { return m_premultiplied; }
 
@@ -127,10 +133,13 @@ private:
     void uploadBeforeDrawing(const stage::DrawList& list, size_t begin, size_t end);
     // Uploads pictures decoded ahead while the frame's upload budget lasts.
     void uploadDecodedAhead();
+    // Sets the texture cache's large scale to the output's (setStoreAtOutputScale).
+    void followOutputScale(stage::Size design, int outW, int outH);
 
     SDL_Renderer* m_renderer;
     bool m_premultiplied = false;
     bool m_uploadAhead = false;
+    bool m_storeAtOutputScale = false;
     SDL_BlendMode m_normal = SDL_BLENDMODE_BLEND;
     SDL_BlendMode m_additive = SDL_BLENDMODE_ADD;
     SDL_BlendMode m_multiply = SDL_BLENDMODE_MUL;

@@ -2,16 +2,44 @@
 
 #include <algorithm>
 
+#include "engine/io/PictureShrink.h"
 #include "engine/io/PngPixels.h"
 #include "engine/io/Premultiply.h"
 
 namespace stage {
 
-DecodedImage decodeImageFile(const std::string& path, int width, int height, bool multiply) {
+DecodedImage decodeImageFile(const std::string& path, int width, int height, bool multiply, int storedWidth,
+                             int storedHeight) {
     DecodedImage out;
+    storedWidth = storedWidth > 0 ? std::min(storedWidth, width) : width;
+    storedHeight = storedHeight > 0 ? std::min(storedHeight, height) : height;
+    out.multiplied = multiply;
+    if (storedWidth < width && storedHeight == height) {
+        // Narrower only (a window of the design's height): shrunk row by row
+        // as they are read, so the whole picture is never held.
+        const RowShrink shrink(width, storedWidth);
+        out.rgba.resize(size_t(storedWidth) * size_t(height) * 4);
+        const auto row = [&](int y, uint8_t* rgba) {
+            if (multiply) premultiplyAlpha(rgba, size_t(width));
+            shrink(rgba, out.rgba.data() + size_t(y) * size_t(storedWidth) * 4);
+        };
+        if (!readPngRows(path, width, height, row, out.error)) {
+            std::vector<uint8_t>().swap(out.rgba);
+            return out;
+        }
+        out.width = storedWidth;
+        out.height = height;
+        return out;
+    }
     if (!readPngPixels(path, width, height, out.rgba, out.error)) return out;
     if (multiply) premultiplyAlpha(out.rgba.data(), size_t(width) * size_t(height));
-    out.multiplied = multiply;
+    out.width = width;
+    out.height = height;
+    if (storedWidth < width || storedHeight < height) {
+        out.rgba = shrinkPicture(out.rgba, width, height, storedWidth, storedHeight);
+        out.width = storedWidth;
+        out.height = storedHeight;
+    }
     return out;
 }
 
@@ -55,9 +83,10 @@ void DecodeQueue::stop() {
 }
 
 std::shared_ptr<DecodeJob> DecodeQueue::submit(const std::string& path, int width, int height,
-                                               bool premultipliedFile) {
+                                               bool premultipliedFile, int storedWidth, int storedHeight) {
     if (!m_on) return nullptr;
-    auto job = std::make_shared<DecodeJob>(path, width, height, m_multiply && !premultipliedFile);
+    auto job = std::make_shared<DecodeJob>(path, width, height, m_multiply && !premultipliedFile, storedWidth,
+                                           storedHeight);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.push_back(job);
@@ -68,10 +97,11 @@ std::shared_ptr<DecodeJob> DecodeQueue::submit(const std::string& path, int widt
 
 void DecodeQueue::decode(DecodeJob& job) {
     if (job.m_abandoned.load(std::memory_order_relaxed)) return;
-    job.m_result = decodeImageFile(job.m_path, job.m_width, job.m_height, job.m_multiply);
+    job.m_result = decodeImageFile(job.m_path, job.m_width, job.m_height, job.m_multiply, job.m_storedWidth,
+                                   job.m_storedHeight);
     DecodedImage& image = job.m_result;
     if (image.error.empty()) {
-        image.alpha = measureAlpha(image.rgba.data(), job.m_width, job.m_height);
+        image.alpha = measureAlpha(image.rgba.data(), image.width, image.height);
         image.alphaMeasured = true;
     }
 }

@@ -18,6 +18,7 @@ namespace stage {
 // cannot be read or its pixels differ from the size its header promised.
 struct DecodedImage {
     std::vector<uint8_t> rgba;
+    int width = 0, height = 0;  // of the pixels: the file's, or smaller when stored shrunk
     bool multiplied = false;
     std::string error;
     // What a renderer needs from the alpha, when the decode measured it (a
@@ -27,14 +28,23 @@ struct DecodedImage {
 };
 
 // Decodes a picture file (any thread). `multiply`: colours times alpha, as a
-// premultiplying renderer uploads them.
-DecodedImage decodeImageFile(const std::string& path, int width, int height, bool multiply);
+// premultiplying renderer uploads them. Stored smaller than the file when
+// `storedWidth` × `storedHeight` says so (0: the file's size), which only
+// premultiplied pixels may be (multiplied here or in the file).
+DecodedImage decodeImageFile(const std::string& path, int width, int height, bool multiply,
+                             int storedWidth = 0, int storedHeight = 0);
 
 // One file's decode, handed between the main thread and a worker.
 class DecodeJob {
 public:
-    DecodeJob(std::string path, int width, int height, bool multiply)
-        : m_path(std::move(path)), m_width(width), m_height(height), m_multiply(multiply) {}
+    DecodeJob(std::string path, int width, int height, bool multiply, int storedWidth = 0,
+              int storedHeight = 0)
+        : m_path(std::move(path)),
+          m_width(width),
+          m_height(height),
+          m_multiply(multiply),
+          m_storedWidth(storedWidth),
+          m_storedHeight(storedHeight) {}
     // True once a worker has finished it; the pixels are then ready to take.
     bool isDone() const { return m_done.load(std::memory_order_acquire); }
     // Nobody wants the pixels any more (the texture went or let them go): a
@@ -47,6 +57,7 @@ private:
     const std::string m_path;
     const int m_width, m_height;
     const bool m_multiply;
+    const int m_storedWidth, m_storedHeight;
     State m_state = State::Queued;  // under the queue's lock
     DecodedImage m_result;          // written by whoever decodes, before Done; read after
     std::atomic<bool> m_done{false};
@@ -87,8 +98,10 @@ public:
     static int defaultWorkers();
 
     // Queues a file; nullptr when decoding ahead is off. `premultipliedFile`:
-    // its colours are multiplied already, so they are left alone.
-    std::shared_ptr<DecodeJob> submit(const std::string& path, int width, int height, bool premultipliedFile);
+    // its colours are multiplied already, so they are left alone. The stored
+    // size as decodeImageFile's.
+    std::shared_ptr<DecodeJob> submit(const std::string& path, int width, int height, bool premultipliedFile,
+                                      int storedWidth = 0, int storedHeight = 0);
     // The job's pixels, now (main thread): taken when done, decoded here when
     // no worker has started; while a worker decodes them, this thread decodes
     // other queued jobs, and waits only when none is left.

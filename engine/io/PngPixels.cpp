@@ -18,6 +18,8 @@ struct PngRead {
     FILE* file = nullptr;
     int width = 0, height = 0;
     std::vector<uint8_t>* rgba = nullptr;
+    const std::function<void(int, uint8_t*)>* row = nullptr;  // rows handed over instead
+    std::vector<uint8_t> whole;                               // an interlaced file's, for `row`
     std::vector<png_bytep> rows;
     char error[160] = "";
     bool sizeDiffers = false;
@@ -63,10 +65,22 @@ bool readInto(PngRead& r) {
         std::snprintf(r.error, sizeof r.error, "unexpected pixel layout");
         return false;
     }
-    r.rgba->resize(size_t(r.width) * size_t(r.height) * 4);
+    const size_t rowBytes = size_t(r.width) * 4;
+    if (r.row && png_get_interlace_type(r.png, r.info) == PNG_INTERLACE_NONE) {
+        r.whole.resize(rowBytes);
+        for (int y = 0; y < r.height; ++y) {
+            png_read_row(r.png, r.whole.data(), nullptr);
+            (*r.row)(y, r.whole.data());
+        }
+        return true;
+    }
+    std::vector<uint8_t>& into = r.row ? r.whole : *r.rgba;
+    into.resize(rowBytes * size_t(r.height));
     r.rows.resize(size_t(r.height));
-    for (int y = 0; y < r.height; ++y) r.rows[size_t(y)] = r.rgba->data() + size_t(y) * size_t(r.width) * 4;
+    for (int y = 0; y < r.height; ++y) r.rows[size_t(y)] = into.data() + size_t(y) * rowBytes;
     png_read_image(r.png, r.rows.data());
+    if (r.row)
+        for (int y = 0; y < r.height; ++y) (*r.row)(y, r.rows[size_t(y)]);
     // The picture is whole once its rows are read: what follows the pixels
     // (text, the end marker) is not needed.
     return true;
@@ -74,13 +88,9 @@ bool readInto(PngRead& r) {
 
 }  // namespace
 
-bool readPngPixels(const std::string& path, int width, int height, std::vector<uint8_t>& rgba,
-                   std::string& why) {
-    rgba.clear();
-    PngRead r;
-    r.width = width;
-    r.height = height;
-    r.rgba = &rgba;
+namespace {
+
+bool readPng(PngRead& r, const std::string& path, std::string& why) {
     r.file = std::fopen(path.c_str(), "rb");
     if (!r.file) {
         why = "pixels unreadable (cannot open the file)";
@@ -101,9 +111,30 @@ bool readPngPixels(const std::string& path, int width, int height, std::vector<u
         // so the picture is dropped rather than drawn stretched.
         why = r.sizeDiffers ? "pixel size differs from its header"
                             : std::string("pixels unreadable (") + r.error + ")";
-        std::vector<uint8_t>().swap(rgba);
+        if (r.rgba) std::vector<uint8_t>().swap(*r.rgba);
     }
     return ok;
+}
+
+}  // namespace
+
+bool readPngPixels(const std::string& path, int width, int height, std::vector<uint8_t>& rgba,
+                   std::string& why) {
+    rgba.clear();
+    PngRead r;
+    r.width = width;
+    r.height = height;
+    r.rgba = &rgba;
+    return readPng(r, path, why);
+}
+
+bool readPngRows(const std::string& path, int width, int height,
+                 const std::function<void(int y, uint8_t* rgba)>& row, std::string& why) {
+    PngRead r;
+    r.width = width;
+    r.height = height;
+    r.row = &row;
+    return readPng(r, path, why);
 }
 
 }  // namespace stage

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,12 @@ namespace stage {
 // thread: it touches nothing but the file.
 bool readPngPixels(const std::string& path, int width, int height, std::vector<uint8_t>& rgba,
                    std::string& why);
+
+// The same pixels handed over a row at a time, top to bottom, to `row(y,
+// rgba)` (the row's `width` pixels, to be used before the call returns), so
+// that a reader keeping a smaller form of the picture never holds it whole
+// (an interlaced file is read whole first: its rows come in several passes).
+bool readPngRows(const std::string& path, int width, int height,
+                 const std::function<void(int y, uint8_t* rgba)>& row, std::string& why);
 
 }  // namespace stage

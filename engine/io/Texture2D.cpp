@@ -8,6 +8,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/io/DecodeQueue.h"
 #include "engine/io/ImageFile.h"
+#include "engine/io/TextureCache.h"
 
 namespace stage {
 
@@ -38,7 +39,7 @@ void Texture2D::noteCopyDropped(unsigned textureId) {
     if (it != liveTextures().end() && it->second->m_copies > 0) --it->second->m_copies;
 }
 
-void Texture2D::load(bool multiply) const {
+void Texture2D::load(bool multiply, bool forRenderer) const {
     if (m_loaded) return;
     m_loaded = true;
     if (!m_fromFile) return;
@@ -47,13 +48,19 @@ void Texture2D::load(bool multiply) const {
         image = DecodeQueue::instance().finish(m_decode);
         m_decode.reset();
     } else {
-        image = decodeImageFile(m_path, m_width, m_height, multiply && !m_premultipliedFile);
+        const bool multiplied = multiply && !m_premultipliedFile;
+        int storedW = m_width, storedH = m_height;
+        if (forRenderer && (multiplied || m_premultipliedFile))
+            TextureCache::instance().packing().storedSize(m_width, m_height, &storedW, &storedH);
+        image = decodeImageFile(m_path, m_width, m_height, multiplied, storedW, storedH);
     }
     if (!image.error.empty()) {
         logError("image " + m_path, image.error);
         return;
     }
     m_pixels = std::move(image.rgba);
+    m_storedWidth = image.width;
+    m_storedHeight = image.height;
     m_multiplied = image.multiplied;
     if (image.alphaMeasured) {
         m_alpha = image.alpha;
@@ -70,16 +77,19 @@ bool Texture2D::isHeldOutsideCache(unsigned textureId) {
 }
 
 const std::vector<uint8_t>& Texture2D::pixels() const {
-    if (m_loaded && m_multiplied) {
-        // Decoded for a renderer; the file's own colours are read again.
+    load(false, false);
+    if (m_fromFile &&
+        (m_multiplied || (!m_pixels.empty() && (m_storedWidth != m_width || m_storedHeight != m_height)))) {
+        // Decoded for a renderer (ahead, or asked so); the file's own colours
+        // and size are read again.
         dropPixels();
+        load(false, false);
     }
-    load(false);
     return m_pixels;
 }
 
 const std::vector<uint8_t>& Texture2D::pixelsForUpload(bool multiply, bool* multiplied) const {
-    load(multiply);
+    load(multiply, true);
     *multiplied = m_multiplied;
     return m_pixels;
 }
@@ -97,6 +107,7 @@ void Texture2D::dropPixels() const {
     // Swapped with an empty vector, not assigned `{}`: assigning an empty
     // list keeps the buffer, and every picture ever drawn stayed in memory.
     std::vector<uint8_t>().swap(m_pixels);
+    m_storedWidth = m_storedHeight = 0;
     m_multiplied = false;
     m_loaded = false;
 }
@@ -118,6 +129,8 @@ void Texture2D::replacePixels(int w, int h, std::vector<uint8_t> rgba) {
     }
     m_width = w;
     m_height = h;
+    m_storedWidth = w;
+    m_storedHeight = h;
     m_pixels = std::move(rgba);
     m_loaded = true;
     m_alphaMeasured = false;

@@ -35,7 +35,14 @@ public:
     // For a renderer: the pixels as decoded, without a copy; `*multiplied`
     // tells whether their colours are multiplied by alpha (decoded ahead for a
     // premultiplying renderer, or asked so by `multiply` when decoded now).
+    // Premultiplied pixels of a large picture may be stored smaller than the
+    // picture (TextureCache::Packing's large scale): storedWide × storedHigh.
     const std::vector<uint8_t>& pixelsForUpload(bool multiply, bool* multiplied) const;
+    // The size of the pixels held: the picture's own (always so after
+    // pixels()), or smaller after pixelsForUpload.
+    // (Pictures made in memory are never stored otherwise.)
+    int storedWide() const { return m_fromFile ? m_storedWidth : m_width; }
+    int storedHigh() const { return m_fromFile ? m_storedHeight : m_height; }
     // The renderer has uploaded the pixels: a picture read from a file drops
     // them (and any decode still on its way).
     void releasePixels() const;
@@ -70,8 +77,9 @@ public:
 protected:
     Texture2D();
     friend class TextureCache;
-    // Decodes (or takes the decode ahead) once; `multiply` as pixelsForUpload.
-    void load(bool multiply) const;
+    // Decodes (or takes the decode ahead) once; `multiply` as pixelsForUpload;
+    // `forRenderer`: premultiplied pixels may be stored smaller.
+    void load(bool multiply, bool forRenderer) const;
     // Frees the pixels (read again from the file when next needed).
     void dropPixels() const;
     std::string m_path;
@@ -79,6 +87,7 @@ protected:
     mutable bool m_loaded = false;
     mutable std::vector<uint8_t> m_pixels;
     mutable bool m_multiplied = false;
+    mutable int m_storedWidth = 0, m_storedHeight = 0;
     mutable AlphaExtent m_alpha;
     mutable bool m_alphaMeasured = false;  // m_alpha holds the file's alpha
     bool m_fromFile = false;               // a readable file: its pixels can be read again

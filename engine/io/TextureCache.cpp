@@ -6,6 +6,7 @@
 #include "engine/io/DecodeQueue.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/ImageFile.h"
+#include "engine/io/PictureShrink.h"
 
 namespace stage {
 
@@ -61,8 +62,17 @@ Texture2D* TextureCache::addImage(const std::string& file, bool premultipliedFil
 void TextureCache::decodeAhead(Texture2D* t) {
     DecodeQueue& queue = DecodeQueue::instance();
     if (!queue.isOn() || !t->m_fromFile || t->m_loaded || t->m_decode || t->hasCopies()) return;
-    t->m_decode = queue.submit(t->m_path, t->m_width, t->m_height, t->m_premultipliedFile);
+    int storedW = t->m_width, storedH = t->m_height;
+    if (queue.multiplies() || t->m_premultipliedFile)
+        m_packing.storedSize(t->m_width, t->m_height, &storedW, &storedH);
+    t->m_decode = queue.submit(t->m_path, t->m_width, t->m_height, t->m_premultipliedFile, storedW, storedH);
     if (t->m_decode) m_ahead.push_back(t);
+}
+
+void TextureCache::Packing::storedSize(int w, int h, int* storedW, int* storedH) const {
+    const bool large = w > kSharedMaxSide || h > kSharedMaxSide;
+    *storedW = large ? shrunkSide(w, largeScaleX) : w;
+    *storedH = large ? shrunkSide(h, largeScaleY) : h;
 }
 
 Texture2D* TextureCache::takeDecodedAhead() {

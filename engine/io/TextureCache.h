@@ -48,6 +48,15 @@ public:
         // one that covers the whole window hides what lies under it (not
         // drawn, no clear).
         bool opaqueShortcuts = true;
+        // Pictures too large for shared pages may be stored smaller than they
+        // are, at this scale (a window smaller than the design shows them at
+        // its own scale anyway): 1 keeps every pixel.
+        float largeScaleX = 1, largeScaleY = 1;
+
+        // Pictures up to this many pixels a side go on shared pages.
+        static constexpr int kSharedMaxSide = 512;
+        // The size a w × h picture whose pixels are premultiplied is stored at.
+        void storedSize(int w, int h, int* storedW, int* storedH) const;
     };
     const Packing& packing() const { return m_packing; }
     void setPacking(const Packing& packing) { m_packing = packing; }

@@ -301,3 +301,53 @@ INSTANTIATE_TEST_SUITE_P(Renderers, TexturePackingTest, ::testing::Values(false,
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "SoftwareSurface" : "OffscreenEgl";
                          });
+
+TEST_P(TexturePackingTest, ALargePictureStoredNarrowerDrawsTheSameAndKeepsItsSize) {
+    // A 600 × 600 file, visible in a band whose colour and alpha change
+    // smoothly across it, read again for each renderer.
+    std::vector<uint8_t> rgba(600 * 600 * 4, 0);
+    for (int y = 150; y < 330; ++y)
+        for (int x = 40; x < 420; ++x) {
+            uint8_t* p = &rgba[(size_t(y) * 600 + size_t(x)) * 4];
+            p[0] = uint8_t(y), p[1] = uint8_t(x / 2), p[2] = 90, p[3] = uint8_t(30 + (x - 40) * 225 / 380);
+        }
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("nuvelorima-narrow-" + std::to_string(::getpid()) + ".png"))
+                                 .string();
+    std::string why;
+    ASSERT_TRUE(desktop::writePng(path, rgba, 600, 600, &why)) << why;
+    stage::TextureCache& cache = stage::TextureCache::instance();
+    Texture2D* band = cache.addImage(path);
+    ASSERT_EQ(band->getPixelsWide(), 600);
+    DrawList list;
+    list.add(rectQuad(0, 0, 768, 1024, {20, 20, 20, 255}));
+    list.add(turned(band, 384, 384, 768, 768, 0, {255, 255, 255, 255}));
+
+    const Frame whole = drawWith(list, Packing{});
+    const int wholeWidth = m_renderer->stored(band).width;
+    Packing narrow;
+    narrow.largeScaleX = 0.75f;
+    const Frame shrunk = drawWith(list, narrow);
+    const desktop::SdlRenderer::Stored kept = m_renderer->stored(band);
+    std::filesystem::remove(path);
+    // The texture, and so every node's size and box, is the picture's.
+    EXPECT_EQ(band->getContentSize().width, 600);
+    EXPECT_EQ(band->getContentSize().height, 600);
+    if (GetParam()) {
+        // Straight alpha (SDL's software renderer) is never averaged: kept whole.
+        EXPECT_EQ(kept.width, wholeWidth);
+    } else {
+        EXPECT_NEAR(kept.width, wholeWidth * 0.75, 2);
+    }
+    EXPECT_EQ(kept.height, m_renderer->stored(band).height);
+    // Inside the band (away from its hard left and right ends, which the
+    // narrower picture softens by a pixel) and outside it, the same pixels.
+    // The band spans x 40–420 and rows 150–330 of the picture, 1.28 window
+    // pixels a picture pixel, its top row at y = 768.
+    for (float x = 56; x < 533; x += 7)
+        for (float y = 350; y < 572; y += 5)
+            expectNear(shrunk.at(x, y), whole.at(x, y), 3, "inside the band");
+    for (float x : {10.0f, 45.0f, 545.0f, 700.0f})
+        for (float y : {100.0f, 340.0f, 460.0f, 581.0f, 900.0f})
+            expectNear(shrunk.at(x, y), {20, 20, 20, 255}, 0, "where the band shows nothing");
+}

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/io/DecodeQueue.h"
+#include "engine/io/PictureShrink.h"
 
 namespace fs = std::filesystem;
 
@@ -145,6 +146,15 @@ TEST_P(PngPixels, DecodeToTheRgbaPixelsTheyShow) {
                 << "pixel " << i / 4 << " byte " << i % 4 << (multiply ? " (premultiplied)" : "");
         EXPECT_EQ(image.multiplied, multiply);
     }
+    // Stored narrower, as a window smaller than the design keeps large
+    // pictures: shrunk row by row as read, the same as the whole shrunk.
+    if (k.width < 2) return;
+    const stage::DecodedImage whole = stage::decodeImageFile(path, k.width, k.height, true);
+    const stage::DecodedImage narrow = stage::decodeImageFile(path, k.width, k.height, true, k.width - 1, 0);
+    ASSERT_EQ(narrow.error, "");
+    EXPECT_EQ(narrow.width, k.width - 1);
+    EXPECT_EQ(narrow.height, k.height);
+    EXPECT_EQ(narrow.rgba, stage::shrinkPicture(whole.rgba, k.width, k.height, k.width - 1, k.height));
 }
 
 INSTANTIATE_TEST_SUITE_P(
