@@ -208,12 +208,17 @@ SDL_Color SdlRenderer::vertexColor(stage::Color4B c) const {
 
 // --- textures ----------------------------------------------------------------
 
+uint64_t SdlRenderer::cacheKey(const stage::Texture2D* texture, bool premultipliedSource) {
+    return (uint64_t(texture->getId()) << 1) | (premultipliedSource ? 1 : 0);
+}
+
 // A premultiplied source is uploaded as it is where the renderer blends
 // premultiplied, and divided back to straight alpha where it does not.
 SDL_Texture* SdlRenderer::textureFor(const stage::Texture2D* texture, bool premultipliedSource,
                                      const CachedTexture** placed) {
-    CachedTexture& cached = m_textures[(uint64_t(texture->getId()) << 1) | (premultipliedSource ? 1 : 0)];
+    CachedTexture& cached = m_textures[cacheKey(texture, premultipliedSource)];
     cached.lastUsed = m_frame;
+    cached.awaitingDraw = false;
     if (placed) *placed = &cached;
     SDL_Texture* current = cached.texture ? cached.texture : m_pages.texture(cached.slot);
     if (current && cached.version == texture->getVersion()) return current;
@@ -325,7 +330,7 @@ bool SdlRenderer::store(CachedTexture& cached, const stage::Texture2D* texture, 
 }
 
 SdlRenderer::Stored SdlRenderer::stored(const stage::Texture2D* texture, bool premultipliedSource) const {
-    auto it = m_textures.find((uint64_t(texture->getId()) << 1) | (premultipliedSource ? 1 : 0));
+    auto it = m_textures.find(cacheKey(texture, premultipliedSource));
     if (it == m_textures.end()) return {};
     const CachedTexture& c = it->second;
     if (c.slot.valid()) return {true, c.slot.page, c.slot.w, c.slot.h, false};
@@ -347,7 +352,10 @@ void SdlRenderer::uploadDecodedAhead() {
     while (budget.hasTimeLeft()) {
         stage::Texture2D* texture = cache.takeDecodedAhead();
         if (!texture) break;
-        textureFor(texture, texture->isPremultipliedFile());
+        // Asked for ahead of the layer that shows it (a popup may come long
+        // after), so it stays until drawn while something holds it.
+        if (textureFor(texture, texture->isPremultipliedFile()))
+            m_textures[cacheKey(texture, texture->isPremultipliedFile())].awaitingDraw = true;
         ++m_stats.uploadsAhead;
         // A picture this renderer held already does not keep its pixels twice.
         if (texture->hasCopies()) texture->releasePixels();
@@ -684,7 +692,7 @@ void SdlRenderer::returnFreedMemory() {
 void SdlRenderer::dropUnusedTextures(unsigned long keepOrphanFrames) {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         const unsigned long unused = m_frame - it->second.lastUsed;
-        if (unused > kKeepUnusedFrames ||
+        if ((unused > kKeepUnusedFrames && !it->second.awaitingDraw) ||
             (unused > keepOrphanFrames && !stage::Texture2D::isHeldOutsideCache(it->second.textureId))) {
             forget(it->second);
             it = m_textures.erase(it);

@@ -98,7 +98,8 @@ private:
         UvPlacement uv;
         bool opaque = false;  // every pixel fully opaque (own textures only)
         unsigned textureId = 0;
-        bool counted = false;  // the texture counts this as one of its copies
+        bool counted = false;       // the texture counts this as one of its copies
+        bool awaitingDraw = false;  // uploaded ahead and not drawn yet
     };
 
     // Output size of the current target in pixels.
@@ -115,6 +116,7 @@ private:
     void flush();
     // Counts the triangles' pixels into the frame's stats.
     void countPixels(const SDL_Vertex* vertices, const int* indices, int indexCount, bool blended);
+    static uint64_t cacheKey(const stage::Texture2D* texture, bool premultipliedSource);
     SDL_Texture* textureFor(const stage::Texture2D* texture, bool premultipliedSource,
                             const CachedTexture** placed = nullptr);
     // Makes `cached` hold the picture: on a page or in a texture of its own.
@@ -124,8 +126,8 @@ private:
     void countTexture(SDL_Texture* texture);
     SDL_BlendMode blendFor(stage::BlendMode mode) const;
     SDL_Color vertexColor(stage::Color4B c) const;
-    // Lets go of pictures not drawn for 10 s, and of those no node holds not
-    // drawn for `keepOrphanFrames`.
+    // Lets go of pictures not drawn for 10 s (but those uploaded ahead and not
+    // drawn yet), and of those no node holds not drawn for `keepOrphanFrames`.
     void dropUnusedTextures(unsigned long keepOrphanFrames);
     // Hands memory freed by a scene that has gone back to the system.
     static void returnFreedMemory();

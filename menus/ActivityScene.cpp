@@ -12,6 +12,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "menus/AppreciationPopup.h"
 #include "menus/AppreciationScreen.h"
 #include "menus/ExitPopUp.h"
 #include "menus/LevelScreen.h"
@@ -71,6 +72,10 @@ bool ActivityScene::initActivity(const ActivitySetup& setup) {
     if (!setup.background.empty()) background = addScreenBackground(this, setup.background);
 
     scheduleOnce([this](float) { Start_Vocal(); }, "Start_Vocal", 1.0f);
+    // The popup that ends the activity is asked for once the scene's entry is
+    // over, so that its pictures are ready when it shows: decoded when it
+    // showed, they made that frame 16-20 ms in a window.
+    scheduleOnce([this](float) { AppreciationPopup::askForArtAhead(m_popupArt); }, "AskForPopupArt", 2.0f);
     Create_PlayArea();
     scheduleUpdate();
     if (isIphone5 && setup.levelButton != LevelButtonPlace::Unsquashed) setScaleY(0.8f);

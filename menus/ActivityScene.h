@@ -8,6 +8,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "menus/ActivityRegistry.h"
+#include "toolkit/ArtAhead.h"
 #include "toolkit/SkeletonHelpers.h"
 #include "toolkit/Voice.h"
 
@@ -171,6 +172,9 @@ protected:
     bool initActivity(const ActivitySetup& setup);
 
     ActivitySetup m_setup;
+
+private:
+    ArtAhead m_popupArt;  // the appreciation popup's, held from soon after the scene is in
 };
 
 // Tag of the appreciation popup among a finished scene's children, and its z.

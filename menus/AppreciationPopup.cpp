@@ -19,11 +19,21 @@
 #include "menus/LevelScreen.h"
 #include "menus/ScreenListeners.h"
 #include "menus/ScreenSetup.h"
+#include "toolkit/ArtAhead.h"
 #include "toolkit/DesignScale.h"
 #include "toolkit/HintAnimation.h"
 #include "toolkit/SceneHelpers.h"
 
 namespace {
+
+// The popup's art, in one place for the popup and for asking for it ahead.
+constexpr const char* kDimmer = "WUOT_clock_black_bg.png";
+constexpr const char* kRays = "POP_Rays.png";
+constexpr const char* kPanelBack = "POP_back.png";
+constexpr const char* kReplayButton = "POP_Replay.png";
+constexpr const char* kMenuButton = "POP_menu.png";
+constexpr const char* kCharacterJson = "HI_FI.json";
+constexpr const char* kCharacterAtlas = "HI_FI.atlas";
 
 stage::EventDispatcher* dispatcher() {
     return stage::Director::getInstance()->getEventDispatcher();
@@ -58,6 +68,12 @@ const std::array<const char*, 20> AppreciationPopup::kAppreciationTexts = {"Supe
                                                                            "Bravo!",
                                                                            "Hooray for you!"};
 
+void AppreciationPopup::askForArtAhead(ArtAhead& art) {
+    for (const char* file : {kDimmer, kRays, kPanelBack, kReplayButton, kMenuButton}) art.addPicture(file);
+    art.addSkeleton(kCharacterJson, kCharacterAtlas);
+    HintAnimation::askForArtAhead(art);
+}
+
 AppreciationPopup* AppreciationPopup::create() {
     return finishCreate(new AppreciationPopup());
 }
@@ -71,15 +87,15 @@ bool AppreciationPopup::init() {
 
     beginScreen(this, {.name = "AppreciationPopup", .screenName = "Rovantis : AppreciationPopup"});
 
-    dimmer = stage::Sprite::create("WUOT_clock_black_bg.png");
+    dimmer = stage::Sprite::create(kDimmer);
     dimmer->setPosition(winCenter());
     addChild(dimmer, 0);
 
     panel = stage::Layer::create();
     panel->setScale(0);
     addChild(panel);
-    rays = createSprite(panel, "POP_Rays.png", designPosition(363, 661));
-    panelBack = createSprite(panel, "POP_back.png", designPosition(391, 678));
+    rays = createSprite(panel, kRays, designPosition(363, 661));
+    panelBack = createSprite(panel, kPanelBack, designPosition(391, 678));
 
     appreciationNumber = static_cast<int>(stage::random32() % 20) + 1;
 
@@ -91,8 +107,8 @@ bool AppreciationPopup::init() {
     textLabel->setScale(0);
     panel->addChild(textLabel);
 
-    replayButton = createSprite(panel, "POP_Replay.png", designPosition(329, 520));
-    menuButton = createSprite(panel, "POP_menu.png", designPosition(453, 520));
+    replayButton = createSprite(panel, kReplayButton, designPosition(329, 520));
+    menuButton = createSprite(panel, kMenuButton, designPosition(453, 520));
     menuButton->runAction(stage::RepeatForever::create(stage::EaseBounceInOut::create(
         stage::Sequence::create(stage::ScaleTo::create(0.5f, 1.1f), stage::ScaleTo::create(0.5f, 1.0f)))));
     rays->runAction(stage::RepeatForever::create(stage::RotateTo::create(1.0f, 720)));
@@ -100,7 +116,7 @@ bool AppreciationPopup::init() {
     hint = HintAnimation::create();
     if (hint) addChild(hint, 100001);
 
-    character = stage::SkeletonAnimation::createWithJsonFile("HI_FI.json", "HI_FI.atlas");
+    character = stage::SkeletonAnimation::createWithJsonFile(kCharacterJson, kCharacterAtlas);
     addChild(character);
     const stage::Vec2 place{166 * designScaleX(), -430 * designScaleY()};
     character->setPosition(place.x, place.y - 2000);

@@ -17,6 +17,7 @@ class SkeletonAnimation;
 class Sprite;
 class Touch;
 }  // namespace stage
+class ArtAhead;
 class HintAnimation;
 
 // The reward on top of a finished activity: a character rises and holds up
@@ -27,6 +28,8 @@ class AppreciationPopup : public stage::Layer {
 public:
     static AppreciationPopup* create();
     bool init() override;
+    // Asks for the popup's pictures and skeleton, so that they are ready when it shows.
+    static void askForArtAhead(ArtAhead& art);
 
     // Keeps idle animations queued and runs the expression voice ("Dressup_").
     void RandomAnimation();

@@ -8,6 +8,7 @@
 #include "engine/actions/TransformActions.h"
 #include "engine/core/Create.h"
 #include "engine/scene/Sprite.h"
+#include "toolkit/ArtAhead.h"
 #include "toolkit/DesignScale.h"
 
 using namespace stage;
@@ -16,7 +17,14 @@ namespace {
 // Far off screen until a hint needs the sprite.
 const Vec2 kOffScreen(1000000, 1000000);
 const Vec2 kHidden(10000, 100000);
+constexpr const char* kHand = "Indication_Hand.png";
+constexpr const char* kMarker = "Indication.png";
 }  // namespace
+
+void HintAnimation::askForArtAhead(ArtAhead& art) {
+    art.addPicture(kHand);
+    art.addPicture(kMarker);
+}
 
 HintAnimation* HintAnimation::create() {
     return finishCreate(new HintAnimation());
@@ -25,8 +33,8 @@ HintAnimation* HintAnimation::create() {
 bool HintAnimation::init() {
     if (!Layer::init()) return false;
     const float s = designScaleMean();
-    m_hand = Sprite::create("Indication_Hand.png");
-    m_marker = Sprite::create("Indication.png");
+    m_hand = Sprite::create(kHand);
+    m_marker = Sprite::create(kMarker);
     for (Sprite* sprite : {m_hand, m_marker}) {
         sprite->setScale(s);
         sprite->setPosition(kOffScreen);

@@ -5,6 +5,7 @@
 namespace stage {
 class Sprite;
 }
+class ArtAhead;
 
 // A transparent layer over the play area that shows the child what to do: a
 // pointing hand that blinks on a spot or glides along a path, and a round
@@ -14,6 +15,8 @@ class Sprite;
 class HintAnimation : public stage::Layer {
 public:
     static HintAnimation* create();
+    // Asks for the hint's pictures, so that a layer made later finds them ready.
+    static void askForArtAhead(ArtAhead& art);
     bool init() override;
 
     // The hand blinks on p (visible at once, or only after `delay`).

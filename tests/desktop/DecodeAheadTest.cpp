@@ -8,6 +8,7 @@
 #include "desktop/OffscreenCanvas.h"
 #include "desktop/SdlRenderer.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/Ref.h"
 #include "engine/io/DecodeQueue.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
@@ -128,6 +129,27 @@ TEST_P(DecodeAheadWithWorkers, APictureDecodedAheadIsUploadedBeforeItIsDrawn) {
     EXPECT_FALSE(t->holdsPixels());
     expectOrange(draw(pictureOverTheFrame(t)));
     EXPECT_EQ(m_renderer->lastFrame().uploads, 0) << "drawn from the copy uploaded ahead";
+}
+
+TEST_P(DecodeAheadWithWorkers, APictureUploadedAheadStaysUntilItsFirstDrawHoweverLateThenGoesWhenUnused) {
+    // A popup's picture, asked for when its scene came in and held for it.
+    m_renderer->setUploadAhead(true);
+    stage::RefPtr<stage::Texture2D> held(stage::TextureCache::instance().addImage("Orange.png"));
+    stage::DrawList nothing;
+    nothing.setDesignSize({float(kW), float(kH)});
+    for (int i = 0; i < 5000 && !held->hasCopies(); ++i) {
+        draw(nothing);
+        if (!held->hasCopies()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(held->hasCopies());
+    const int pastTenSeconds = 700;
+    for (int i = 0; i < pastTenSeconds; ++i) draw(nothing);
+    EXPECT_TRUE(m_renderer->stored(held.get()).drawn) << "kept for the popup that has not shown yet";
+    expectOrange(draw(pictureOverTheFrame(held.get())));
+    EXPECT_EQ(m_renderer->lastFrame().uploads, 0);
+    // Once drawn, a held picture not drawn for ten seconds goes as any other.
+    for (int i = 0; i < pastTenSeconds; ++i) draw(nothing);
+    EXPECT_FALSE(m_renderer->stored(held.get()).drawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DecodeAheadTest,

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "engine/core/Random.h"
+#include "engine/io/TextureCache.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -66,6 +67,22 @@ TEST_F(AppreciationPopupTest, TheHighFiveCountsOnlyOnTheHandAfterTheRiseAndOnlyO
     tap(kOnTheHand);
     EXPECT_EQ(storedInt("Tuesday13"), 0);
     EXPECT_EQ(countPlayed("hificlapppp.mp3"), 1u);
+}
+
+TEST_F(AppreciationPopupTest, ItsArtIsAskedForOnceTheSceneIsInAndShowingItLoadsNothingNew) {
+    stage::TextureCache& cache = stage::TextureCache::instance();
+    runScene(TestActivity::createScene());
+    scene = runningLayer<TestActivity>();
+    ASSERT_NE(scene, nullptr);
+    advance(2.5f);
+    EXPECT_NE(cache.getTextureForKey("POP_Rays.png"), nullptr);
+    const size_t pictures = cache.size();
+    scene->ShowAppreciation();
+    auto* popup = dynamic_cast<AppreciationPopup*>(scene->getChildByTag(kAppreciationPopupTag));
+    ASSERT_NE(popup, nullptr);
+    runFrames(2);
+    // Every picture it draws, its character's atlas page included, was asked for already.
+    EXPECT_EQ(cache.size(), pictures);
 }
 
 TEST_F(AppreciationPopupTest, TheStoredValueIsTheTextThePanelShows) {
