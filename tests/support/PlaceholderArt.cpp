@@ -1,7 +1,6 @@
 #include "tests/support/PlaceholderArt.h"
 
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,42 +9,12 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-namespace {
-
-// stb's own deflate is most of a scene test's set-up (and ten times slower in the
-// sanitizer build, where it is instrumented): zlib's quickest level writes the same
-// flat pictures at a small fraction of the cost. The writer frees the result with free().
-unsigned char* deflateWithZlib(unsigned char* data, int length, int* outLength, int /*quality*/) {
-    uLongf size = compressBound(static_cast<uLong>(length));
-    auto* out = static_cast<unsigned char*>(std::malloc(size));
-    if (out == nullptr) return nullptr;
-    if (compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_SPEED) != Z_OK) {
-        std::free(out);
-        return nullptr;
-    }
-    *outLength = static_cast<int>(size);
-    return out;
-}
-
-}  // namespace
-
-// stb's writer, compiled here only, for this file.
-#define STBIW_ZLIB_COMPRESS deflateWithZlib
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "tests/support/FlatPng.h"
 
 namespace {
 
 void writePng(const std::filesystem::path& file, int w, int h) {
-    // One flat colour: the quickest filter makes the same picture in a fraction of the time.
-    stbi_write_force_png_filter = 0;
-    std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 200);
-    stbi_write_png(file.string().c_str(), w, h, 4, pixels.data(), w * 4);
+    std::ofstream(file, std::ios::binary) << flatPng(w, h, 200);
 }
 
 // A skeleton JSON of the manifest's entry: region attachments by slot box
