@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "desktop/ArtCheck.h"
 #include "desktop/DesktopHostBackend.h"
@@ -178,6 +179,8 @@ private:
     bool openWindow(std::string* why);
     void startSound();
     void startGame();
+    // In the window: the first scene's pictures go to the GPU before its first frame.
+    void prepareFirstScene();
     // Replaces the splash with activity `which` (a number) or the scene of
     // that name; an error text when the game has no such scene.
     std::string openStartScene(const std::string& which);
@@ -395,6 +398,19 @@ void Program::startGame() {
     if (m_options.captions && m_game.captionsOn) m_game.captionsOn();
     if (m_options.ownTextures) stage::TextureCache::instance().setPacking({false, false, false});
     if (!m_options.openScene.empty()) m_openError = openStartScene(m_options.openScene);
+    m_lastFrame = Clock::now();
+}
+
+void Program::prepareFirstScene() {
+    // The first scene cannot wait at the gate (touches made before it comes
+    // in would have nowhere to go), so its pictures are decoded and uploaded
+    // before the first frame instead: no frame has run yet, and what the
+    // child does meanwhile waits in the window's event queue.
+    const Clock::time_point start = Clock::now();
+    while (stage::TextureCache::instance().comingAhead() > 0 &&
+           millisSince(start) < kSceneGateSeconds * 1000) {
+        if (!m_renderer->uploadDecodedAhead()) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
     m_lastFrame = Clock::now();
 }
 
@@ -714,6 +730,7 @@ int Program::run() {
     }
     startGame();
     if (!m_openError.empty()) return fail(2, "--open: " + m_openError);
+    if (m_window && stage::DecodeQueue::instance().isOn()) prepareFirstScene();
 
     int code = m_options.monkeySeconds > 0    ? runMonkey()
                : m_options.replayFile.empty() ? playInWindow()

@@ -346,12 +346,14 @@ void SdlRenderer::forget(CachedTexture& cached) {
     cached.counted = false;
 }
 
-void SdlRenderer::uploadDecodedAhead() {
+bool SdlRenderer::uploadDecodedAhead() {
     UploadBudget budget;
     stage::TextureCache& cache = stage::TextureCache::instance();
+    bool any = false;
     while (budget.hasTimeLeft()) {
         stage::Texture2D* texture = cache.takeDecodedAhead();
         if (!texture) break;
+        any = true;
         // Asked for ahead of the layer that shows it (a popup may come long
         // after), so it stays until drawn while something holds it.
         if (textureFor(texture, texture->isPremultipliedFile()))
@@ -360,6 +362,7 @@ void SdlRenderer::uploadDecodedAhead() {
         // A picture this renderer held already does not keep its pixels twice.
         if (texture->hasCopies()) texture->releasePixels();
     }
+    return any;
 }
 
 void SdlRenderer::uploadBeforeDrawing(const stage::DrawList& list, size_t begin, size_t end) {

@@ -49,6 +49,9 @@ public:
     // their place there (so a shared page's linear filtering may differ by a
     // unit), so headless screenshots upload in draw order, the same every run.
     void setUploadAhead(bool on) { m_uploadAhead = on; }
+    // Uploads pictures decoded ahead while a frame's upload budget lasts;
+    // false when none was ready.
+    bool uploadDecodedAhead();
     // Large pictures are decoded at the scale the output shows the design at,
     // where that is smaller (a 576-pixel-wide window of a 768-wide design
     // keeps three quarters of their columns): the texture cache's large scale
@@ -133,8 +136,6 @@ private:
     static void returnFreedMemory();
     // Uploads the pictures items [begin, end) draw that the renderer lacks.
     void uploadBeforeDrawing(const stage::DrawList& list, size_t begin, size_t end);
-    // Uploads pictures decoded ahead while the frame's upload budget lasts.
-    void uploadDecodedAhead();
     // Sets the texture cache's large scale to the output's (setStoreAtOutputScale).
     void followOutputScale(stage::Size design, int outW, int outH);
 
