@@ -40,6 +40,8 @@ constexpr int kMaxClipped = 16;
 // Frames after a scene has gone before its freed memory is handed back (the
 // next scene's entry is over by then).
 constexpr unsigned long kReturnMemoryAfterFrames = 30;
+// Frames more items must stand still than are kept before they are kept too.
+constexpr int kKeepMoreStillAfterFrames = 30;
 
 // --- clipping ----------------------------------------------------------------
 
@@ -167,7 +169,7 @@ SdlRenderer::~SdlRenderer() {
         if (cached.texture) SDL_DestroyTexture(cached.texture);
         if (cached.counted) stage::Texture2D::noteCopyDropped(cached.textureId);
     }
-    if (m_wipeTarget) SDL_DestroyTexture(m_wipeTarget);
+    if (m_targetCopy) SDL_DestroyTexture(m_targetCopy);
     if (m_white) SDL_DestroyTexture(m_white);
 }
 
@@ -580,15 +582,9 @@ void SdlRenderer::drawRadialWipe(const stage::DrawList& list, size_t outgoingFro
     float sweep = std::clamp(t.progress, 0.0f, 1.0f);
     if (sweep <= 0) return;
 
-    if (!m_wipeTarget || m_wipeW != outW || m_wipeH != outH) {
-        if (m_wipeTarget) SDL_DestroyTexture(m_wipeTarget);
-        m_wipeTarget =
-            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW, outH);
-        m_wipeW = outW;
-        m_wipeH = outH;
-    }
+    SDL_Texture* wipeTarget = targetCopy(outW, outH);
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
-    if (!m_wipeTarget || SDL_SetRenderTarget(m_renderer, m_wipeTarget) != 0) {
+    if (!wipeTarget || SDL_SetRenderTarget(m_renderer, wipeTarget) != 0) {
         // No render targets: the incoming scene simply appears whole.
         if (previous) SDL_SetRenderTarget(m_renderer, previous);
         drawQuads(list, t.incomingStart, list.size(), outW, outH);
@@ -633,12 +629,68 @@ void SdlRenderer::drawRadialWipe(const stage::DrawList& list, size_t outgoingFro
             indices.push_back(int(i) + 1);
         }
     }
-    SDL_SetTextureBlendMode(m_wipeTarget, m_normal);
-    SDL_RenderGeometry(m_renderer, m_wipeTarget, fan.data(), int(fan.size()), indices.data(),
+    SDL_SetTextureBlendMode(wipeTarget, m_normal);
+    SDL_SetTextureScaleMode(wipeTarget, SDL_ScaleModeLinear);
+    SDL_RenderGeometry(m_renderer, wipeTarget, fan.data(), int(fan.size()), indices.data(),
                        int(indices.size()));
     ++m_stats.calls;
     countPixels(fan.data(), indices.data(), int(indices.size()), true);
-    countTexture(m_wipeTarget);
+    countTexture(wipeTarget);
+}
+
+SDL_Texture* SdlRenderer::targetCopy(int outW, int outH) {
+    if (!m_targetCopy || m_targetCopyW != outW || m_targetCopyH != outH) {
+        if (m_targetCopy) SDL_DestroyTexture(m_targetCopy);
+        m_targetCopy =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW, outH);
+        m_targetCopyW = outW;
+        m_targetCopyH = outH;
+        m_keptStill = 0;
+    }
+    return m_targetCopy;
+}
+
+// --- still items -------------------------------------------------------------
+
+size_t SdlRenderer::drawKeptStill(const stage::DrawList& list, size_t begin, size_t end, bool covered,
+                                  int outW, int outH) {
+    const size_t same = m_still.sameAsBefore(list, begin, end);
+    if (same < m_keptStill || m_targetCopyW != outW || m_targetCopyH != outH) m_keptStill = 0;
+    // Items that stand still past those kept join them after a while, so that
+    // one that moves now and then is not drawn twice in every frame it moves.
+    m_stillLongerFor = same > m_keptStill ? m_stillLongerFor + 1 : 0;
+    if (same > 0 && (m_keptStill == 0 || m_stillLongerFor >= kKeepMoreStillAfterFrames)) {
+        m_keptStill = 0;
+        m_stillLongerFor = 0;
+        SDL_Texture* copy = targetCopy(outW, outH);
+        SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+        if (!copy || SDL_SetRenderTarget(m_renderer, copy) != 0) {
+            if (previous) SDL_SetRenderTarget(m_renderer, previous);
+            return begin;
+        }
+        if (!covered) {
+            SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+            SDL_RenderClear(m_renderer);
+        }
+        drawQuads(list, begin, begin + same, outW, outH);
+        SDL_SetRenderTarget(m_renderer, previous);
+        m_keptStill = same;
+    }
+    if (m_keptStill == 0) return begin;
+    const SDL_Color white = {255, 255, 255, 255};
+    const float w = float(outW), h = float(outH);
+    const SDL_Vertex corners[4] = {
+        {{0, 0}, white, {0, 0}}, {{w, 0}, white, {1, 0}}, {{0, h}, white, {0, 1}}, {{w, h}, white, {1, 1}}};
+    const int order[6] = {0, 1, 2, 1, 3, 2};
+    // Texel centres fall on pixel centres: nearest is exact, and cheaper.
+    SDL_SetTextureScaleMode(m_targetCopy, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(m_targetCopy, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(m_renderer, m_targetCopy, corners, 4, order, 6);
+    ++m_stats.calls;
+    m_stats.keptStill = int(m_keptStill);
+    countPixels(corners, order, 6, false);
+    countTexture(m_targetCopy);
+    return begin + m_keptStill;
 }
 
 // --- the frame ---------------------------------------------------------------
@@ -669,6 +721,10 @@ void SdlRenderer::warmUp() {
             everyWay(picture);
             SDL_SetRenderTarget(m_renderer, nullptr);
             everyWay(target);
+            // Still items are copied from a target texture without filtering.
+            SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+            SDL_RenderGeometry(m_renderer, target, corners, 4, order, 6);
         }
     }
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
@@ -750,8 +806,17 @@ void SdlRenderer::render(const stage::DrawList& list) {
     // What lies under an opaque picture covering the window is never seen.
     const size_t cover =
         stage::TextureCache::instance().packing().opaqueShortcuts ? coveringItem(list, begin, end) : end;
-    if (cover < end) {
-        begin = cover;
+    const bool covered = cover < end;
+    if (covered) begin = cover;
+    // A transition draws every frame anew (and a wipe needs the target copy).
+    size_t from = begin;
+    if (m_keepStill && t.kind == stage::DrawTransition::Kind::None) {
+        from = drawKeptStill(list, begin, end, covered, outW, outH);
+    } else {
+        m_still.clear();
+        m_keptStill = 0;
+    }
+    if (covered || from > begin) {
         m_stats.cleared = false;
     }
     // A wipe draws the incoming scene too, from its start to the list's end.
@@ -763,7 +828,7 @@ void SdlRenderer::render(const stage::DrawList& list) {
 
     switch (t.kind) {
         case stage::DrawTransition::Kind::None:
-            drawQuads(list, begin, end, outW, outH);
+            drawQuads(list, from, end, outW, outH);
             break;
         case stage::DrawTransition::Kind::Fade:
             drawQuads(list, begin, end, outW, outH);

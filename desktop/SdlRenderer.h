@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "desktop/StillItems.h"
 #include "desktop/TexturePages.h"
 #include "engine/render/DrawList.h"
 
@@ -58,6 +59,16 @@ public:
     // follows the output from frame to frame. For the window only: headless
     // screenshots keep every pixel.
     void setStoreAtOutputScale(bool on) { m_storeAtOutputScale = on; }
+    // The first items of a frame that are drawn exactly as in the frame
+    // before are drawn once into a texture of the target's size, and each
+    // frame copies it pixel for pixel (without filtering) and draws the rest
+    // on top. Without a GPU each pixel costs: a background drawn with
+    // linear filtering and the still pictures over it take more than one
+    // plain copy. For the window only: a texture target rasterises a
+    // picture's edge as a window does only up to the rounding of its last
+    // pixel, and headless screenshots stay drawn as they always were. SDL's
+    // software renderer (no GPU driver at all) draws every frame whole.
+    void setKeepStill(bool on) { m_keepStill = on && m_premultiplied; }
     std::string name() const;
     bool premultiplied() const { return m_premultiplied; }
 
@@ -67,6 +78,7 @@ public:
         int uploads = 0;       // texture uploads of the last frame
         int textures = 0;      // distinct textures drawn from (a shared page counts once)
         bool cleared = true;   // false when an opaque picture covering the window made the clear needless
+        int keptStill = 0;     // items not drawn but copied from the texture keeping the still ones
         int uploadsAhead = 0;  // of them, pictures decoded ahead and uploaded before they are drawn
         // Pixels drawn, in windows' worth (clear not counted): blended, and
         // copied without blending.
@@ -116,6 +128,14 @@ private:
     size_t coveringItem(const stage::DrawList& list, size_t begin, size_t end);
     void drawVeil(stage::Color3B color, float alpha, int outW, int outH);
     void drawRadialWipe(const stage::DrawList& list, size_t outgoingFrom, int outW, int outH);
+    // The texture of the target's size that a wipe draws its incoming scene
+    // into, and that keeps still items between transitions.
+    SDL_Texture* targetCopy(int outW, int outH);
+    // Copies the texture keeping the frame's still first items onto the
+    // target, drawing them there first when they have changed; returns the
+    // first item left to draw (`begin` when none is kept).
+    size_t drawKeptStill(const stage::DrawList& list, size_t begin, size_t end, bool covered, int outW,
+                         int outH);
     void flush();
     // Counts the triangles' pixels into the frame's stats.
     void countPixels(const SDL_Vertex* vertices, const int* indices, int indexCount, bool blended);
@@ -152,8 +172,12 @@ private:
     std::vector<SDL_Texture*> m_drawnFrom;  // this frame's, for Stats::textures
     UvPlacement m_uv;                       // of the item being emitted
     SDL_Texture* m_white = nullptr;         // solid quads are drawn with it, like every other
-    SDL_Texture* m_wipeTarget = nullptr;
-    int m_wipeW = 0, m_wipeH = 0;
+    SDL_Texture* m_targetCopy = nullptr;
+    int m_targetCopyW = 0, m_targetCopyH = 0;
+    bool m_keepStill = false;
+    StillItems m_still;
+    size_t m_keptStill = 0;    // items the target copy holds; 0: it holds none
+    int m_stillLongerFor = 0;  // frames more items than those kept have stood still
     unsigned long m_frame = 0;
     unsigned long m_scenesGone = 0;  // as the last draw list said
     unsigned long m_returnMemoryAt = 0;
