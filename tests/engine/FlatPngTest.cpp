@@ -1,9 +1,10 @@
 // The flat pictures the test art is made of are PNG files every reader
 // takes: libpng (which checks every chunk's CRC and the stream's Adler sum)
 // gives back a picture of their size with every channel at their value. The
-// table's widths put the end of a row on and either side of a whole number of
-// 258-byte copies, and past the 32 KB window, where every row is written
-// from scratch.
+// table's sizes put the end of a row on and either side of a whole number of
+// 258-byte copies, take fewer than eight, eight to sixteen and thousands of
+// copies, and go past the 32 KB window, where every row is written from
+// scratch.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -53,7 +54,7 @@ TEST_P(FlatPngTest, ReadsBackAsItsSizeWithEveryChannelAtItsValue) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FlatPngTest,
                          ::testing::Values(FlatCase{1, 1, 200}, FlatCase{3, 2, 0}, FlatCase{64, 5, 200},
-                                           FlatCase{65, 7, 143}, FlatCase{129, 3, 144},
+                                           FlatCase{65, 7, 143}, FlatCase{129, 3, 144}, FlatCase{100, 8, 200},
                                            FlatCase{768, 1024, 200}, FlatCase{8191, 3, 255},
                                            FlatCase{8192, 3, 200}));
 

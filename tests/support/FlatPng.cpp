@@ -25,6 +25,10 @@ public:
         for (int i = 0; i < length; ++i) reversed = (reversed << 1) | ((code >> i) & 1);
         put(reversed, length);
     }
+    size_t bytes() const { return m_out.size(); }
+    std::string bytesSince(size_t from) const { return m_out.substr(from); }
+    // Bytes written again, for bits that came out as these bytes and left the same bits pending.
+    void repeat(const std::string& bytes) { m_out += bytes; }
     std::string finish() {
         if (m_count > 0) m_out.push_back(char(m_acc & 0xff));
         m_acc = 0;
@@ -60,13 +64,27 @@ void longestMatch(BitWriter& bits, int distance) {
     if (c >= 4) bits.put(uint32_t(distance - kBase[c]), (c - 2) / 2);
 }
 
+// `count` such copies. Eight of them fill a whole number of bytes, so past the
+// first eight (which finish the bits written before them) every eight are the
+// same bytes again.
+void longestMatches(BitWriter& bits, int distance, int64_t count) {
+    for (int i = 0; i < 8 && count > 0; ++i, --count) longestMatch(bits, distance);
+    if (count >= 8) {
+        const size_t from = bits.bytes();
+        for (int i = 0; i < 8; ++i) longestMatch(bits, distance);
+        const std::string eight = bits.bytesSince(from);
+        for (count -= 8; count >= 8; count -= 8) bits.repeat(eight);
+    }
+    for (; count > 0; --count) longestMatch(bits, distance);
+}
+
 // One row from scratch: its filter byte, one pixel byte, and the rest copied from the byte before.
 void rowFromScratch(BitWriter& bits, int rowBytes, unsigned char value) {
     literal(bits, 0);
     literal(bits, value);
-    int done = 2;
-    for (; done + kLongestMatch <= rowBytes; done += kLongestMatch) longestMatch(bits, 1);
-    for (; done < rowBytes; ++done) literal(bits, value);
+    const int copies = (rowBytes - 2) / kLongestMatch;
+    longestMatches(bits, 1, copies);
+    for (int done = 2 + copies * kLongestMatch; done < rowBytes; ++done) literal(bits, value);
 }
 
 std::string deflateRows(int rowBytes, int height, unsigned char value) {
@@ -77,9 +95,10 @@ std::string deflateRows(int rowBytes, int height, unsigned char value) {
     if (rowBytes <= kWindow) {
         // Every later byte is the byte one row back.
         const int64_t total = int64_t(rowBytes) * height;
-        int64_t done = rowBytes;
-        for (; done + kLongestMatch <= total; done += kLongestMatch) longestMatch(bits, rowBytes);
-        for (; done < total; ++done) literal(bits, done % rowBytes == 0 ? 0 : value);
+        const int64_t copies = (total - rowBytes) / kLongestMatch;
+        longestMatches(bits, rowBytes, copies);
+        for (int64_t done = rowBytes + copies * kLongestMatch; done < total; ++done)
+            literal(bits, done % rowBytes == 0 ? 0 : value);
     } else {
         for (int y = 1; y < height; ++y) rowFromScratch(bits, rowBytes, value);
     }
