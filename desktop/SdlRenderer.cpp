@@ -781,6 +781,12 @@ void SdlRenderer::render(const stage::DrawList& list) {
         dropUnusedTextures(0);
         m_returnMemoryAt = m_frame + kReturnMemoryAfterFrames;
     }
+    // Once the next scene is asked for, what the leaving one kept for later
+    // (a popup's pictures) goes before the next one's pictures are uploaded.
+    if (list.scenesAsked() != m_scenesAsked) {
+        m_scenesAsked = list.scenesAsked();
+        dropUnusedTextures(0);
+    }
     m_drawnFrom.clear();
     int outW = 0, outH = 0;
     outputSize(&outW, &outH);

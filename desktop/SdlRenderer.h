@@ -179,7 +179,8 @@ private:
     size_t m_keptStill = 0;    // items the target copy holds; 0: it holds none
     int m_stillLongerFor = 0;  // frames more items than those kept have stood still
     unsigned long m_frame = 0;
-    unsigned long m_scenesGone = 0;  // as the last draw list said
+    unsigned long m_scenesGone = 0;   // as the last draw list said
+    unsigned long m_scenesAsked = 0;  // as the last draw list said
     unsigned long m_returnMemoryAt = 0;
     Stats m_stats;
     double m_outputPixels = 1;

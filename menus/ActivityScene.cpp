@@ -82,6 +82,12 @@ bool ActivityScene::initActivity(const ActivitySetup& setup) {
     return true;
 }
 
+void ActivityScene::onLeaveAsked() {
+    unschedule("AskForPopupArt");
+    m_popupArt.clear();
+    stage::Layer::onLeaveAsked();
+}
+
 // --- touch began ----------------------------------------------------------------
 
 bool ActivityScene::onTouchesBegan(stage::Touch* touch, stage::Event* event) {

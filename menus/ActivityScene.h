@@ -115,6 +115,9 @@ public:
     // The back key has no effect while an activity is played.
     virtual void onKeyReleased(stage::KeyCode key, stage::Event* event);
     void update(float /*dt*/) override {}
+    // Leaving: the popup will not show in this visit, so its pictures go
+    // before the next scene's come in on top of them.
+    void onLeaveAsked() override;
 
     // --- input switches ---
     void EnableKeyBack();

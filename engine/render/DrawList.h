@@ -102,6 +102,10 @@ public:
     // knows the pictures only they showed are not coming back soon.
     void setScenesGone(unsigned long n) { m_scenesGone = n; }
     unsigned long scenesGone() const { return m_scenesGone; }
+    // How many scenes have been asked for so far: from then on the scene
+    // running will leave, so what only it would have shown later is not coming.
+    void setScenesAsked(unsigned long n) { m_scenesAsked = n; }
+    unsigned long scenesAsked() const { return m_scenesAsked; }
 
 private:
     std::vector<DrawQuad> m_quads;
@@ -110,6 +114,7 @@ private:
     DrawTransition m_transition;
     Size m_designSize{768, 1024};
     unsigned long m_scenesGone = 0;
+    unsigned long m_scenesAsked = 0;
 };
 
 // The renderer a backend implements (SDL2 in the program, none in tests).

@@ -168,6 +168,8 @@ void Director::replaceScene(Scene* scene, const Transition& transition) {
     if (m_nextScene) m_nextScene->release();
     m_nextScene = scene;
     m_nextTransition = transition;
+    ++m_scenesAsked;
+    if (m_runningScene) m_runningScene->onLeaveAsked();
 }
 
 void Director::setSceneGate(std::function<bool()> ready, double maxSeconds) {
@@ -310,6 +312,7 @@ void Director::buildDrawList() {
     m_drawList.clear();
     m_drawList.setDesignSize(getWinSize());
     m_drawList.setScenesGone(m_scenesGone);
+    m_drawList.setScenesAsked(m_scenesAsked);
     auto drawScene = [this](Node* scene) {
         for (const DrawEntry& e : collectDrawOrder(scene, false)) {
             size_t before = m_drawList.size();

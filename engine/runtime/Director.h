@@ -163,7 +163,8 @@ private:
     bool m_ending = false;
     double m_animationInterval = 1.0 / 60.0;
     unsigned long m_frames = 0;
-    unsigned long m_scenesGone = 0;  // scenes torn down so far
+    unsigned long m_scenesGone = 0;   // scenes torn down so far
+    unsigned long m_scenesAsked = 0;  // replacements asked for so far
     double m_totalTime = 0;
     float m_deltaTime = 0;
 };

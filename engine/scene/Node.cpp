@@ -259,6 +259,12 @@ void Node::onExitTransitionDidStart() {
         if (child->m_parent == this) child->onExitTransitionDidStart();
 }
 
+void Node::onLeaveAsked() {
+    std::vector<Node*> children = getChildren();
+    for (Node* child : children)
+        if (child->m_parent == this) child->onLeaveAsked();
+}
+
 void Node::onExit() {
     Director* director = Director::getInstance();
     director->getScheduler()->pauseTarget(this);

@@ -108,6 +108,9 @@ public:
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
+    // Another scene has been asked for: this one runs on until it comes in,
+    // but will leave. What was kept for later in this visit can go now.
+    virtual void onLeaveAsked();
     virtual void onExit();
     // Stops actions, unschedules timers and removes listeners of this node and its children.
     virtual void cleanup();

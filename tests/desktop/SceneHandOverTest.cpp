@@ -43,10 +43,13 @@ protected:
         fs::remove_all(m_dir);
         RendererTest::TearDown();
     }
-    // A frame of the given pictures, the director having let `scenesGone` scenes go so far.
-    void frame(std::vector<const Texture2D*> pictures, unsigned long scenesGone) {
+    // A frame of the given pictures, the director having let `scenesGone`
+    // scenes go and been asked for `scenesAsked` so far.
+    void frame(std::vector<const Texture2D*> pictures, unsigned long scenesGone,
+               unsigned long scenesAsked = 0) {
         DrawList list;
         list.setScenesGone(scenesGone);
+        list.setScenesAsked(scenesAsked);
         float x = 0;
         for (const Texture2D* t : pictures)
             list.add(rectQuad(x += 100, 100, 64, 64, {255, 255, 255, 255}, t));
@@ -78,6 +81,19 @@ TEST_P(SceneHandOverTest, APictureOnlyTheLeavingSceneShowedIsLetGoBeforeTheNextF
     frame({leaving}, 1);
     EXPECT_TRUE(m_renderer->stored(leaving).drawn);
     EXPECT_EQ(m_renderer->lastFrame().uploads, 1);
+}
+
+TEST_P(SceneHandOverTest, WhatTheLeavingSceneNoLongerHoldsGoesAsSoonAsTheNextIsAskedFor) {
+    // A picture kept for a popup that will not show now: its holder let it go
+    // when the next scene was asked for, before that scene's pictures come in.
+    Texture2D* keptForLater = TextureCache::instance().addImage("Leaving.png");
+    RefPtr<Texture2D> shown(TextureCache::instance().addImage("Staying.png"));
+    frame({keptForLater, shown.get()}, 0);
+    frame({shown.get()}, 0);
+    ASSERT_TRUE(m_renderer->stored(keptForLater).drawn);
+    frame({shown.get()}, 0, 1);
+    EXPECT_FALSE(m_renderer->stored(keptForLater).drawn);
+    EXPECT_TRUE(m_renderer->stored(shown.get()).drawn) << "the leaving scene still shows it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SceneHandOverTest, ::testing::Values(false, true),

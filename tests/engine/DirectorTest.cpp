@@ -57,6 +57,10 @@ struct Hooked : Scene {
         Scene::onEnterTransitionDidFinish();
         log->push_back(name + ":entered");
     }
+    void onLeaveAsked() override {
+        Scene::onLeaveAsked();
+        log->push_back(name + ":asked to leave");
+    }
     void onExitTransitionDidStart() override {
         Scene::onExitTransitionDidStart();
         log->push_back(name + ":leaving");
@@ -158,9 +162,15 @@ TEST_F(Scenes, TransitionTellsEachSceneOnceWhenItStartsAndEnds) {
     // The fixture's member: the director tears the scene down after the test body.
     std::vector<std::string>& log = hooks;
     runScene(Hooked::create(&log, "old"));
+    const unsigned long askedBefore = director()->getDrawList().scenesAsked();
     director()->replaceScene(Hooked::create(&log, "new"), Transition::fade(0.1f));
+    // Told at the request, before the new scene comes in (a window may hold it
+    // back for a while): what the old one kept for later can go at once.
+    EXPECT_EQ(log, (std::vector<std::string>{"old:enter", "old:entered", "old:asked to leave"}));
     runFrames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"old:enter", "old:entered", "old:leaving", "new:enter"}));
+    EXPECT_EQ(director()->getDrawList().scenesAsked(), askedBefore + 1) << "the renderer learns it";
+    EXPECT_EQ(log, (std::vector<std::string>{"old:enter", "old:entered", "old:asked to leave", "old:leaving",
+                                             "new:enter"}));
     log.clear();
     advance(0.2f);
     EXPECT_EQ(log, (std::vector<std::string>{"old:exit", "new:entered"}));

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "engine/core/Random.h"
 #include "engine/io/TextureCache.h"
+#include "engine/runtime/Director.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -83,6 +84,33 @@ TEST_F(AppreciationPopupTest, ItsArtIsAskedForOnceTheSceneIsInAndShowingItLoadsN
     runFrames(2);
     // Every picture it draws, its character's atlas page included, was asked for already.
     EXPECT_EQ(cache.size(), pictures);
+}
+
+TEST_F(AppreciationPopupTest, ItsArtIsLetGoOnceAnotherSceneIsAskedFor) {
+    // Leaving before the popup showed, the scene holds its art no longer: the
+    // next scene's pictures do not come on top of it. A window holds the next
+    // scene back while its pictures load, the leaving one running on; asked
+    // to leave before the art was asked for, it never asks.
+    stage::TextureCache& cache = stage::TextureCache::instance();
+    stage::Director* director = stage::Director::getInstance();
+    for (float secondsIn : {2.5f, 0.5f}) {
+        cache.removeAll();
+        runScene(TestActivity::createScene());
+        advance(secondsIn);
+        director->setSceneGate([] { return false; }, 3.0);
+        director->replaceScene(stage::Scene::create());
+        advance(2.5f);
+        ASSERT_TRUE(director->isHoldingScene());
+        stage::Texture2D* rays = cache.getTextureForKey("POP_Rays.png");
+        if (secondsIn < 2)
+            EXPECT_EQ(rays, nullptr) << "asked for after the scene was asked to leave";
+        else {
+            ASSERT_NE(rays, nullptr);
+            EXPECT_FALSE(stage::Texture2D::isHeldOutsideCache(rays->getId()));
+        }
+        director->setSceneGate(nullptr, 0);
+        runFrames(1);
+    }
 }
 
 TEST_F(AppreciationPopupTest, TheStoredValueIsTheTextThePanelShows) {
