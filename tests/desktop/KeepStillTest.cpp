@@ -40,6 +40,8 @@ struct Shot {
     float meshTop = 700;                  // a triangle run's top vertex
     Color4B tint = {255, 255, 255, 255};  // of the first picture over the background
     bool extraOnTop = false;
+    bool blendsOverSprite = false;   // additive, multiply and screen pictures after the moving one
+    bool clippedOverSprite = false;  // window-wide pictures after it, clipped beside it and onto it
     stage::DrawTransition::Kind transition = stage::DrawTransition::Kind::None;
 };
 
@@ -81,6 +83,25 @@ protected:
         list.addTriangles(run, mesh, 4, order, 6);
         list.add(rectQuad(10, 900, 700, 80, {0, 0, 255, 120}));
         if (s.extraOnTop) list.add(rectQuad(200, 200, 300, 300, {255, 0, 0, 90}));
+        if (s.blendsOverSprite) {
+            const stage::BlendMode modes[3] = {stage::BlendMode::Additive, stage::BlendMode::Multiply,
+                                               stage::BlendMode::Screen};
+            const float x[3] = {0, 110, 600};  // the second on the sprite's way
+            for (int k = 0; k < 3; ++k) {
+                DrawQuad q = rectQuad(x[k], 280, 90, 200, {255, 220, 160, 230}, m_glass.get());
+                q.blend = modes[k];
+                list.add(q);
+            }
+        }
+        if (s.clippedOverSprite) {
+            const stage::Rect clips[2] = {{600, 280, 150, 200}, {150, 320, 60, 60}};
+            for (const stage::Rect& clip : clips) {
+                DrawQuad q = rectQuad(0, 0, kW, kH, {255, 255, 255, 160}, m_glass.get());
+                q.clipped = true;
+                q.clip = clip;
+                list.add(q);
+            }
+        }
         if (s.transition != stage::DrawTransition::Kind::None) {
             stage::DrawTransition t;
             t.kind = s.transition;
@@ -114,6 +135,20 @@ TEST_P(KeepStillTest, StillItemsCopiedFromTheKeptTextureShowWhatDrawingThemShows
         {"it stops: after a while it is kept too", 40,
          [](int f, Shot& s) { s.spriteX = 100 + 7.5f * float(std::min(f, 4)); }, 6},
         {"a vertex of the triangles moves", 4, [](int f, Shot& s) { s.meshTop = 700 + 10.0f * float(f); }, 4},
+        {"other blend modes: kept while still", 3, [](int, Shot& s) { s.blendsOverSprite = true; }, 9},
+        {"other blend modes after a moving picture", 4,
+         [](int f, Shot& s) {
+             s.spriteX = 100 + 7.5f * float(f);
+             s.blendsOverSprite = true;
+         },
+         3},
+        {"clipped pictures: kept while still", 3, [](int, Shot& s) { s.clippedOverSprite = true; }, 8},
+        {"clipped pictures after a moving one", 4,
+         [](int f, Shot& s) {
+             s.spriteX = 100 + 7.5f * float(f);
+             s.clippedOverSprite = true;
+         },
+         3},
         {"the tint of the first picture changes", 4,
          [](int f, Shot& s) {
              s.tint = {255, uint8_t(255 - 40 * f), 255, 255};
