@@ -776,17 +776,14 @@ void SdlRenderer::followOutputScale(stage::Size design, int outW, int outH) {
 void SdlRenderer::render(const stage::DrawList& list) {
     ++m_frame;
     m_stats = {};
-    if (list.scenesGone() != m_scenesGone) {
-        m_scenesGone = list.scenesGone();
-        dropUnusedTextures(0);
-        m_returnMemoryAt = m_frame + kReturnMemoryAfterFrames;
-    }
-    // Once the next scene is asked for, what the leaving one kept for later
-    // (a popup's pictures) goes before the next one's pictures are uploaded.
-    if (list.scenesAsked() != m_scenesAsked) {
-        m_scenesAsked = list.scenesAsked();
-        dropUnusedTextures(0);
-    }
+    // A scene gone, or the next one asked for (what the leaving one kept for
+    // later, a popup's pictures, goes before the next one's are uploaded):
+    // pictures no node holds go at once.
+    const bool sceneGone = list.scenesGone() != m_scenesGone;
+    if (sceneGone || list.scenesAsked() != m_scenesAsked) dropUnusedTextures(0);
+    if (sceneGone) m_returnMemoryAt = m_frame + kReturnMemoryAfterFrames;
+    m_scenesGone = list.scenesGone();
+    m_scenesAsked = list.scenesAsked();
     m_drawnFrom.clear();
     int outW = 0, outH = 0;
     outputSize(&outW, &outH);

@@ -49,9 +49,9 @@ void Texture2D::load(bool multiply, bool forRenderer) const {
         m_decode.reset();
     } else {
         const bool multiplied = multiply && !m_premultipliedFile;
-        int storedW = m_width, storedH = m_height;
-        if (forRenderer && (multiplied || m_premultipliedFile))
-            TextureCache::instance().packing().storedSize(m_width, m_height, &storedW, &storedH);
+        int storedW = 0, storedH = 0;
+        TextureCache::instance().packing().storedSize(
+            m_width, m_height, forRenderer && (multiplied || m_premultipliedFile), &storedW, &storedH);
         image = decodeImageFile(m_path, m_width, m_height, multiplied, storedW, storedH);
     }
     if (!image.error.empty()) {

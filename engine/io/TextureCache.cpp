@@ -62,17 +62,17 @@ Texture2D* TextureCache::addImage(const std::string& file, bool premultipliedFil
 void TextureCache::decodeAhead(Texture2D* t) {
     DecodeQueue& queue = DecodeQueue::instance();
     if (!queue.isOn() || !t->m_fromFile || t->m_loaded || t->m_decode || t->hasCopies()) return;
-    int storedW = t->m_width, storedH = t->m_height;
-    if (queue.multiplies() || t->m_premultipliedFile)
-        m_packing.storedSize(t->m_width, t->m_height, &storedW, &storedH);
+    int storedW = 0, storedH = 0;
+    m_packing.storedSize(t->m_width, t->m_height, queue.multiplies() || t->m_premultipliedFile, &storedW,
+                         &storedH);
     t->m_decode = queue.submit(t->m_path, t->m_width, t->m_height, t->m_premultipliedFile, storedW, storedH);
     if (t->m_decode) m_ahead.push_back(t);
 }
 
-void TextureCache::Packing::storedSize(int w, int h, int* storedW, int* storedH) const {
-    const bool large = w > kSharedMaxSide || h > kSharedMaxSide;
-    *storedW = large ? shrunkSide(w, largeScaleX) : w;
-    *storedH = large ? shrunkSide(h, largeScaleY) : h;
+void TextureCache::Packing::storedSize(int w, int h, bool premultiplied, int* storedW, int* storedH) const {
+    const bool shrinks = premultiplied && (w > kSharedMaxSide || h > kSharedMaxSide);
+    *storedW = shrinks ? shrunkSide(w, largeScaleX) : w;
+    *storedH = shrinks ? shrunkSide(h, largeScaleY) : h;
 }
 
 Texture2D* TextureCache::takeDecodedAhead() {

@@ -55,8 +55,9 @@ public:
 
         // Pictures up to this many pixels a side go on shared pages.
         static constexpr int kSharedMaxSide = 512;
-        // The size a w × h picture whose pixels are premultiplied is stored at.
-        void storedSize(int w, int h, int* storedW, int* storedH) const;
+        // The size a w × h picture is stored at: only premultiplied pixels
+        // may be stored shrunk (a straight-alpha mean would darken edges).
+        void storedSize(int w, int h, bool premultiplied, int* storedW, int* storedH) const;
     };
     const Packing& packing() const { return m_packing; }
     void setPacking(const Packing& packing) { m_packing = packing; }
