@@ -354,6 +354,7 @@ bool Program::openWindow(std::string* why) {
     m_renderer->setUploadAhead(true);
     m_renderer->setStoreAtOutputScale(true);
     m_renderer->setKeepStill(true);
+    m_renderer->setFillFlatBoxes(true);
     m_renderer->warmUp();
     m_timed = std::make_unique<TimedRenderer>(m_renderer.get());
     stage::log("desktop",

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "desktop/ExactFit.h"
+#include "desktop/FlatSplit.h"
 #include "desktop/UploadBudget.h"
 #include "engine/core/EventLog.h"
 #include "engine/io/Premultiply.h"
@@ -297,7 +298,8 @@ bool SdlRenderer::store(CachedTexture& cached, const stage::Texture2D* texture, 
     m_pages.release(&cached.slot);
     // Alpha is the same straight or premultiplied; a decode ahead measured it already.
     const stage::AlphaExtent* measured = texture->measuredAlpha();
-    const stage::AlphaExtent extent = measured ? *measured : stage::measureAlpha(pixels, w, h);
+    stage::AlphaExtent extent = measured ? *measured : stage::measureAlpha(pixels, w, h);
+    if (!measured && m_fillFlat) extent.flat = stage::measureFlat(pixels, w, h);
     // SDL's software renderer picks the nearest texel, and along a cut its
     // rounding may pick a neighbour at hard edges; it keeps pictures whole. A
     // picture exported premultiplied may hold light in pixels of no alpha
@@ -328,6 +330,12 @@ bool SdlRenderer::store(CachedTexture& cached, const stage::Texture2D* texture, 
     cached.uv.keptMin = {float(keep.x) / float(w), float(keep.y) / float(h)};
     cached.uv.keptMax = {float(keep.x + keep.w) / float(w), float(keep.y + keep.h) / float(h)};
     cached.opaque = extent.opaque;
+    cached.flat = extent.flat;
+    cached.pictureW = w;
+    cached.pictureH = h;
+    if (extent.flat.found())
+        std::copy_n(pixels + (size_t(extent.flat.y) * size_t(w) + size_t(extent.flat.x)) * 4, 4,
+                    cached.flatColour);
     return true;
 }
 
@@ -397,14 +405,16 @@ void SdlRenderer::flush() {
     SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), int(m_vertices.size()),
                        m_indices.data(), int(m_indices.size()));
     ++m_stats.calls;
-    countPixels(m_vertices.data(), m_indices.data(), int(m_indices.size()),
-                m_batchBlend != SDL_BLENDMODE_NONE);
+    const double area = countPixels(m_vertices.data(), m_indices.data(), int(m_indices.size()),
+                                    m_batchBlend != SDL_BLENDMODE_NONE);
+    // Only a flat box is drawn without a texture (solid quads read a white texel).
+    if (!m_batchTexture) m_stats.flatScreens += area;
     countTexture(m_batchTexture);
     m_vertices.clear();
     m_indices.clear();
 }
 
-void SdlRenderer::countPixels(const SDL_Vertex* v, const int* indices, int indexCount, bool blended) {
+double SdlRenderer::countPixels(const SDL_Vertex* v, const int* indices, int indexCount, bool blended) {
     double area = 0;
     for (int k = 0; k + 2 < indexCount; k += 3) {
         const SDL_FPoint a = v[indices[k]].position, b = v[indices[k + 1]].position,
@@ -412,6 +422,7 @@ void SdlRenderer::countPixels(const SDL_Vertex* v, const int* indices, int index
         area += std::fabs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) / 2;
     }
     (blended ? m_stats.blendedScreens : m_stats.copiedScreens) += area / m_outputPixels;
+    return area / m_outputPixels;
 }
 
 void SdlRenderer::emit(const ClipVertex* poly, int n, const ExactFit& fit) {
@@ -510,38 +521,94 @@ void SdlRenderer::drawQuads(const stage::DrawList& list, size_t begin, size_t en
             m_batchBlend = blend;
         }
         ++m_stats.quads;
+        if (m_fillFlat && placed && placed->flat.found() && !q.isTriangles() &&
+            drawSplitAtFlatBox(q, *placed, texture, blend, fit, outW, outH))
+            continue;
         if (q.isTriangles()) {
             drawTriangles(list, q, fit);
             continue;
         }
-        auto corner = [&](int c) {
-            return ClipVertex{q.corners[c],
-                              q.uv[c],
-                              {float(q.color.r), float(q.color.g), float(q.color.b), float(q.color.a)}};
-        };
-        // (bottom-left, bottom-right, top-left) and (bottom-right, top-right, top-left).
-        bool cut = false;
-        if (m_uv.trimmed)
-            for (const stage::Vec2& uv : q.uv) cut = cut || !uvInside(uv, m_uv.keptMin, m_uv.keptMax);
-        if (!q.clipped && !cut) {
-            ClipVertex c[4] = {corner(0), corner(1), corner(2), corner(3)};
-            int base = int(m_vertices.size());
-            for (const ClipVertex& v : c) emit(&v, 1, fit);
-            for (int k : {0, 1, 2, 1, 3, 2}) m_indices.push_back(base + k);
-            continue;
-        }
-        const int triangles[2][3] = {{0, 1, 2}, {1, 3, 2}};
-        for (const auto& tri : triangles) {
-            ClipVertex poly[kMaxClipped];
-            for (int k = 0; k < 3; ++k) poly[k] = corner(tri[k]);
-            int n = 3;
-            if (cut) n = clipToBox(poly, n, 2, m_uv.keptMin, m_uv.keptMax);
-            if (n >= 3 && q.clipped) n = clipToRect(poly, n, q.clip);
-            if (n >= 3) emit(poly, n, fit);
-        }
+        emitQuad(q, fit);
     }
     flush();
     m_uv = {};
+}
+
+void SdlRenderer::emitQuad(const stage::DrawQuad& q, const ExactFit& fit) {
+    auto corner = [&](int c) {
+        return ClipVertex{
+            q.corners[c], q.uv[c], {float(q.color.r), float(q.color.g), float(q.color.b), float(q.color.a)}};
+    };
+    // (bottom-left, bottom-right, top-left) and (bottom-right, top-right, top-left).
+    bool cut = false;
+    if (m_uv.trimmed)
+        for (const stage::Vec2& uv : q.uv) cut = cut || !uvInside(uv, m_uv.keptMin, m_uv.keptMax);
+    if (!q.clipped && !cut) {
+        ClipVertex c[4] = {corner(0), corner(1), corner(2), corner(3)};
+        int base = int(m_vertices.size());
+        for (const ClipVertex& v : c) emit(&v, 1, fit);
+        for (int k : {0, 1, 2, 1, 3, 2}) m_indices.push_back(base + k);
+        return;
+    }
+    const int triangles[2][3] = {{0, 1, 2}, {1, 3, 2}};
+    for (const auto& tri : triangles) {
+        ClipVertex poly[kMaxClipped];
+        for (int k = 0; k < 3; ++k) poly[k] = corner(tri[k]);
+        int n = 3;
+        if (cut) n = clipToBox(poly, n, 2, m_uv.keptMin, m_uv.keptMax);
+        if (n >= 3 && q.clipped) n = clipToRect(poly, n, q.clip);
+        if (n >= 3) emit(poly, n, fit);
+    }
+}
+
+bool SdlRenderer::drawSplitAtFlatBox(const stage::DrawQuad& q, const CachedTexture& placed,
+                                     SDL_Texture* texture, SDL_BlendMode blend, const ExactFit& fit, int outW,
+                                     int outH) {
+    if (q.clipped) return false;
+    if (placed.uv.trimmed)
+        for (const stage::Vec2& uv : q.uv)
+            if (!uvInside(uv, placed.uv.keptMin, placed.uv.keptMax)) return false;
+    // Corners bottom-left, bottom-right, top-left, top-right; the window's y runs down.
+    stage::Vec2 p[4];
+    for (int c = 0; c < 4; ++c) p[c] = fit.designToWindow(q.corners[c]);
+    const stage::Vec2* uv = q.uv;
+    if (p[0].y != p[1].y || p[2].y != p[3].y || p[0].x != p[2].x || p[1].x != p[3].x || uv[0].y != uv[1].y ||
+        uv[2].y != uv[3].y || uv[0].x != uv[2].x || uv[1].x != uv[3].x)
+        return false;
+    const AxisQuad whole{p[0].x, p[1].x, uv[0].x, uv[1].x, p[2].y, p[0].y, uv[2].y, uv[0].y};
+    const PixelBox box = flatPixels(whole, placed.flat, placed.pictureW, placed.pictureH, outW, outH);
+    if (box.empty()) return false;
+
+    // Around the box the sprite is drawn whole, once under a scissor for each
+    // band: the same triangles give the same uv at every pixel as without it.
+    flush();
+    PixelBox bands[4];
+    const int n = bandsAround(box, pixelsAround(whole, outW, outH), bands);
+    for (int i = 0; i < n; ++i) {
+        const SDL_Rect scissor = {bands[i].x0, bands[i].y0, bands[i].x1 - bands[i].x0,
+                                  bands[i].y1 - bands[i].y0};
+        SDL_RenderSetClipRect(m_renderer, &scissor);
+        emitQuad(q, fit);
+        flush();
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    // The box: the texel's colour times the tint, rounded as the texture unit's product is.
+    const SDL_Color tint = vertexColor(q.color);
+    auto times = [](uint8_t texel, uint8_t t) { return uint8_t((unsigned(texel) * t + 127) / 255); };
+    const SDL_Color fill = {times(placed.flatColour[0], tint.r), times(placed.flatColour[1], tint.g),
+                            times(placed.flatColour[2], tint.b), times(placed.flatColour[3], tint.a)};
+    const float x0 = float(box.x0), x1 = float(box.x1), y0 = float(box.y0), y1 = float(box.y1);
+    const SDL_Vertex corners[4] = {{{x0, y0}, fill, {0, 0}},
+                                   {{x1, y0}, fill, {0, 0}},
+                                   {{x0, y1}, fill, {0, 0}},
+                                   {{x1, y1}, fill, {0, 0}}};
+    m_batchTexture = nullptr;
+    m_batchBlend = blend;
+    m_vertices.assign(corners, corners + 4);
+    m_indices = {0, 1, 2, 1, 3, 2};
+    flush();
+    m_batchTexture = texture;
+    return true;
 }
 
 size_t SdlRenderer::coveringItem(const stage::DrawList& list, size_t begin, size_t end) {
@@ -717,6 +784,12 @@ void SdlRenderer::warmUp() {
             }
         };
         everyWay(picture);
+        if (m_fillFlat)
+            for (SDL_BlendMode mode : {m_normal, m_additive, m_multiply, m_screen}) {
+                // Flat boxes are filled without a texture.
+                SDL_SetRenderDrawBlendMode(m_renderer, mode);
+                SDL_RenderGeometry(m_renderer, nullptr, corners, 4, order, 6);
+            }
         if (target && SDL_SetRenderTarget(m_renderer, target) == 0) {
             everyWay(picture);
             SDL_SetRenderTarget(m_renderer, nullptr);

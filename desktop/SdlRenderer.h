@@ -8,6 +8,7 @@
 #include "desktop/StillItems.h"
 #include "desktop/TexturePages.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FlatArea.h"
 
 namespace desktop {
 
@@ -69,6 +70,13 @@ public:
     // pixel, and headless screenshots stay drawn as they always were. SDL's
     // software renderer (no GPU driver at all) draws every frame whole.
     void setKeepStill(bool on) { m_keepStill = on && m_premultiplied; }
+    // A large picture's box of one colour (a dimming veil's inside) is
+    // filled with that colour where a sprite shows it unrotated: no texel is
+    // read or filtered there. Around the box the sprite is drawn from the
+    // texture as before, its own triangles under a scissor, so every pixel
+    // is what drawing it whole gives. Set for the window, where each pixel's
+    // cost shows; headless frames are drawn as they always were.
+    void setFillFlatBoxes(bool on) { m_fillFlat = on && m_premultiplied; }
     std::string name() const;
     bool premultiplied() const { return m_premultiplied; }
 
@@ -81,8 +89,9 @@ public:
         int keptStill = 0;     // items not drawn but copied from the texture keeping the still ones
         int uploadsAhead = 0;  // of them, pictures decoded ahead and uploaded before they are drawn
         // Pixels drawn, in windows' worth (clear not counted): blended, and
-        // copied without blending.
-        double blendedScreens = 0, copiedScreens = 0;
+        // copied without blending; of the blended, those filled with a
+        // picture's flat colour (no texel read).
+        double blendedScreens = 0, copiedScreens = 0, flatScreens = 0;
     };
     const Stats& lastFrame() const { return m_stats; }
 
@@ -112,6 +121,12 @@ private:
         unsigned long lastUsed = 0;
         UvPlacement uv;
         bool opaque = false;  // every pixel fully opaque (own textures only)
+        // Own textures: the picture's box of one colour (in its stored
+        // pixels, whose number is pictureW × pictureH) and that colour as
+        // uploaded.
+        stage::FlatRect flat;
+        int pictureW = 0, pictureH = 0;
+        uint8_t flatColour[4] = {0, 0, 0, 0};
         unsigned textureId = 0;
         bool counted = false;       // the texture counts this as one of its copies
         bool awaitingDraw = false;  // uploaded ahead and not drawn yet
@@ -122,6 +137,13 @@ private:
     // Appends a convex polygon (a fan from its first corner) to the batch.
     void emit(const ClipVertex* polygon, int n, const ExactFit& fit);
     void drawTriangles(const stage::DrawList& list, const stage::DrawQuad& item, const ExactFit& fit);
+    // Appends a quad item's two triangles, cut to its clip and its trimmed picture.
+    void emitQuad(const stage::DrawQuad& q, const ExactFit& fit);
+    // Draws a sprite of a picture with a flat box as that box filled with its
+    // colour and the rest from the texture (setFillFlatBoxes); false when it
+    // does not apply (rotated, clipped, cut by trimming, no box on screen).
+    bool drawSplitAtFlatBox(const stage::DrawQuad& q, const CachedTexture& placed, SDL_Texture* texture,
+                            SDL_BlendMode blend, const ExactFit& fit, int outW, int outH);
     void drawQuads(const stage::DrawList& list, size_t begin, size_t end, int outW, int outH);
     // The last item of [begin, end) that covers the whole window with opaque
     // pixels and no blending, or `begin` when there is none.
@@ -138,7 +160,7 @@ private:
                          int outH);
     void flush();
     // Counts the triangles' pixels into the frame's stats.
-    void countPixels(const SDL_Vertex* vertices, const int* indices, int indexCount, bool blended);
+    double countPixels(const SDL_Vertex* vertices, const int* indices, int indexCount, bool blended);
     static uint64_t cacheKey(const stage::Texture2D* texture, bool premultipliedSource);
     SDL_Texture* textureFor(const stage::Texture2D* texture, bool premultipliedSource,
                             const CachedTexture** placed = nullptr);
@@ -175,6 +197,7 @@ private:
     SDL_Texture* m_targetCopy = nullptr;
     int m_targetCopyW = 0, m_targetCopyH = 0;
     bool m_keepStill = false;
+    bool m_fillFlat = false;
     StillItems m_still;
     size_t m_keptStill = 0;    // items the target copy holds; 0: it holds none
     int m_stillLongerFor = 0;  // frames more items than those kept have stood still

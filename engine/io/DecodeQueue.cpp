@@ -102,6 +102,7 @@ void DecodeQueue::decode(DecodeJob& job) {
     DecodedImage& image = job.m_result;
     if (image.error.empty()) {
         image.alpha = measureAlpha(image.rgba.data(), image.width, image.height);
+        image.alpha.flat = measureFlat(image.rgba.data(), image.width, image.height);
         image.alphaMeasured = true;
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/render/FlatArea.h"
+
 namespace stage {
 
 // What a renderer learns from a picture's alpha when it uploads it: the box
@@ -9,6 +11,7 @@ namespace stage {
 struct AlphaExtent {
     int x = 0, y = 0, w = 0, h = 0;  // pixels from the top-left; 0 × 0 when nothing is visible
     bool opaque = false;
+    FlatRect flat = {};  // measured beside it (measureFlat) where the picture is decoded
     bool visible() const { return w > 0 && h > 0; }
 };
 
