@@ -584,14 +584,20 @@ bool SdlRenderer::drawSplitAtFlatBox(const stage::DrawQuad& q, const CachedTextu
     flush();
     PixelBox bands[4];
     const int n = bandsAround(box, pixelsAround(whole, outW, outH), bands);
+    double& counted = blend != SDL_BLENDMODE_NONE ? m_stats.blendedScreens : m_stats.copiedScreens;
+    const double countedBefore = counted;
+    double bandPixels = 0;
     for (int i = 0; i < n; ++i) {
         const SDL_Rect scissor = {bands[i].x0, bands[i].y0, bands[i].x1 - bands[i].x0,
                                   bands[i].y1 - bands[i].y0};
         SDL_RenderSetClipRect(m_renderer, &scissor);
         emitQuad(q, fit);
         flush();
+        bandPixels += double(scissor.w) * double(scissor.h);
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    // Each band's draw counted the whole sprite; it fills its band only.
+    counted = countedBefore + bandPixels / m_outputPixels;
     // The box: the texel's colour times the tint, rounded as the texture unit's product is.
     const SDL_Color tint = vertexColor(q.color);
     auto times = [](uint8_t texel, uint8_t t) { return uint8_t((unsigned(texel) * t + 127) / 255); };

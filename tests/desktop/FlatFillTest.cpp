@@ -132,6 +132,8 @@ TEST_P(FlatFillTest, AVeilFilledWithItsFlatColourShowsWhatDrawingItFromItsTextur
         EXPECT_EQ(filling.lastFrame().flatScreens > 0.01, c.filled);
         const std::vector<uint8_t> want = desktop::renderToPixels(plain, list, outW, outH, &why);
         ASSERT_EQ(got.size(), want.size()) << why;
+        // The sprite's bands count their own pixels, not the whole sprite's each.
+        EXPECT_LE(filling.lastFrame().blendedScreens, plain.lastFrame().blendedScreens + 0.02);
         long differ = 0;
         for (size_t i = 0; i < want.size(); i += 4)
             differ += want[i] != got[i] || want[i + 1] != got[i + 1] || want[i + 2] != got[i + 2];
