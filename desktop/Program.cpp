@@ -353,6 +353,7 @@ bool Program::openWindow(std::string* why) {
     m_renderer = std::make_unique<SdlRenderer>(m_sdl);
     m_renderer->setUploadAhead(true);
     m_renderer->setStoreAtOutputScale(true);
+    m_renderer->setSmallPages(true);
     m_renderer->setKeepStill(true);
     m_renderer->setFillFlatBoxes(true);
     m_renderer->warmUp();

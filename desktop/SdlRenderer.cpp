@@ -20,9 +20,6 @@
 
 namespace desktop {
 
-static_assert(TexturePages::kMaxSide == stage::TextureCache::Packing::kSharedMaxSide,
-              "the texture cache stores shrunk only pictures too large for pages");
-
 // A corner on its way to the batch.
 struct ClipVertex {
     stage::Vec2 pos, uv;
@@ -276,17 +273,17 @@ bool SdlRenderer::store(CachedTexture& cached, const stage::Texture2D* texture, 
     // the pixels whatever their number, so they map over the whole picture.
     const int w = texture->storedWide(), h = texture->storedHigh();
     const stage::TextureCache::Packing& packing = stage::TextureCache::instance().packing();
-    const bool small = texture->getPixelsWide() <= TexturePages::kMaxSide &&
-                       texture->getPixelsHigh() <= TexturePages::kMaxSide;
-    if (packing.atlasPages && small && w <= TexturePages::kMaxSide && h <= TexturePages::kMaxSide) {
+    const int maxSide = packing.sharedMaxSide;
+    const bool small = texture->getPixelsWide() <= maxSide && texture->getPixelsHigh() <= maxSide;
+    if (packing.atlasPages && small && w <= maxSide && h <= maxSide) {
         // The same slot while the size holds (a glyph atlas that changed).
         if (!cached.slot.valid() || cached.slot.w != w || cached.slot.h != h) {
             forget(cached);
-            m_pages.reserve(w, h, &cached.slot);
+            m_pages.reserve(w, h, maxSide, &cached.slot);
         }
         if (cached.slot.valid()) {
             m_pages.upload(cached.slot, pixels, w * 4);
-            const float side = float(TexturePages::kPageSide);
+            const float side = float(m_pages.pageSide(cached.slot));
             cached.uv = {};
             cached.uv.scale = {float(w) / side, float(h) / side};
             cached.uv.offset = {float(cached.slot.place.x + TexturePages::kBorder) / side,
@@ -337,6 +334,13 @@ bool SdlRenderer::store(CachedTexture& cached, const stage::Texture2D* texture, 
         std::copy_n(pixels + (size_t(extent.flat.y) * size_t(w) + size_t(extent.flat.x)) * 4, 4,
                     cached.flatColour);
     return true;
+}
+
+void SdlRenderer::setSmallPages(bool on) {
+    stage::TextureCache& cache = stage::TextureCache::instance();
+    stage::TextureCache::Packing packing = cache.packing();
+    packing.sharedMaxSide = on ? kSmallPagesMaxSide : stage::TextureCache::Packing::kSharedMaxSide;
+    cache.setPacking(packing);
 }
 
 SdlRenderer::Stored SdlRenderer::stored(const stage::Texture2D* texture, bool premultipliedSource) const {

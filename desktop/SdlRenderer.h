@@ -60,6 +60,18 @@ public:
     // follows the output from frame to frame. For the window only: headless
     // screenshots keep every pixel.
     void setStoreAtOutputScale(bool on) { m_storeAtOutputScale = on; }
+    // Pages of 256 × 256 for pictures up to 128 pixels a side, instead of
+    // 1024 × 1024 ones for pictures up to 512. A page costs its whole size
+    // however little of it is in use, and a picture that outlives its scene
+    // (the level button, the hint's hand) keeps its page alive with the few
+    // others left there: through every activity 1024-pixel pages held
+    // 12–16 MB for 1–3 MB of pictures. The larger pictures get textures of
+    // their own, stored at the output's scale (above) and cut as large ones
+    // are; the heaviest scenes' frames took no longer for their
+    // extra calls. For the window only: headless screenshots keep the
+    // pages their pictures were always drawn from.
+    void setSmallPages(bool on);
+    static constexpr int kSmallPagesMaxSide = 128;
     // The first items of a frame that are drawn exactly as in the frame
     // before are drawn once into a texture of the target's size, and each
     // frame copies it pixel for pixel (without filtering) and draws the rest

@@ -13,8 +13,9 @@ TexturePages::~TexturePages() {
         if (page.texture) SDL_DestroyTexture(page.texture);
 }
 
-bool TexturePages::reserve(int w, int h, Slot* slot) {
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
+bool TexturePages::reserve(int w, int h, int maxSide, Slot* slot) {
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return false;
+    const int side = 2 * maxSide;
     const int pw = w + 2 * kBorder, ph = h + 2 * kBorder;
     auto take = [&](int index) {
         Page& page = m_pages[size_t(index)];
@@ -30,7 +31,7 @@ bool TexturePages::reserve(int w, int h, Slot* slot) {
     size_t index = 0;
     while (index < m_pages.size() && m_pages[index].texture) ++index;
     SDL_Texture* texture =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPageSide, kPageSide);
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, side);
     if (!texture) {
         stage::logError("texture pages", std::string("cannot make a page: ") + SDL_GetError());
         return false;
@@ -38,7 +39,7 @@ bool TexturePages::reserve(int w, int h, Slot* slot) {
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     if (index == m_pages.size()) m_pages.emplace_back();
     m_pages[index].texture = texture;
-    m_pages[index].packer = stage::AtlasPacker(kPageSide);
+    m_pages[index].packer = stage::AtlasPacker(side);
     return take(int(index));
 }
 
@@ -75,6 +76,11 @@ void TexturePages::upload(const Slot& slot, const uint8_t* pixels, int pitch) {
 SDL_Texture* TexturePages::texture(const Slot& slot) const {
     if (!slot.valid() || size_t(slot.page) >= m_pages.size()) return nullptr;
     return m_pages[size_t(slot.page)].texture;
+}
+
+int TexturePages::pageSide(const Slot& slot) const {
+    if (!slot.valid() || size_t(slot.page) >= m_pages.size()) return 0;
+    return m_pages[size_t(slot.page)].packer.side();
 }
 
 int TexturePages::pagesInUse() const {

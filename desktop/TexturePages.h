@@ -8,8 +8,8 @@
 
 namespace desktop {
 
-// The renderer's shared pages: 1024 × 1024 textures that small pictures (up
-// to 512 pixels a side) are uploaded into, side by side, so that a screen of
+// The renderer's shared pages: square textures that small pictures (up to
+// half a page a side) are uploaded into, side by side, so that a screen of
 // many small pictures draws in few calls. A page costs its whole size in
 // memory however little is placed on it, and a scene's small pictures fill
 // a few megabytes, so pages are kept small (with 2048 × 2048 pages two or
@@ -19,8 +19,6 @@ namespace desktop {
 // neighbour. A page whose pictures are all let go is destroyed.
 class TexturePages {
 public:
-    static constexpr int kPageSide = 1024;
-    static constexpr int kMaxSide = 512;
     static constexpr int kBorder = 2;
 
     struct Slot {
@@ -35,20 +33,23 @@ public:
     TexturePages(const TexturePages&) = delete;
     TexturePages& operator=(const TexturePages&) = delete;
 
-    // Room for a w × h picture, on a page in use or a new one; false when the
-    // picture is too large or no page can be made.
-    bool reserve(int w, int h, Slot* slot);
+    // Room for a w × h picture, on a page in use or a new one of twice
+    // `maxSide` a side; false when the picture is larger than `maxSide` or
+    // no page can be made.
+    bool reserve(int w, int h, int maxSide, Slot* slot);
     void release(Slot* slot);
     // Writes the picture (RGBA8, rows of `pitch` bytes, in the renderer's
     // alpha form) and its border into the slot.
     void upload(const Slot& slot, const uint8_t* pixels, int pitch);
     SDL_Texture* texture(const Slot& slot) const;
+    // The side of the slot's page, in pixels.
+    int pageSide(const Slot& slot) const;
     int pagesInUse() const;
 
 private:
     struct Page {
         SDL_Texture* texture = nullptr;
-        stage::AtlasPacker packer{kPageSide};
+        stage::AtlasPacker packer{0};
     };
     SDL_Renderer* m_renderer;
     std::vector<Page> m_pages;

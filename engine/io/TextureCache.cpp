@@ -70,7 +70,7 @@ void TextureCache::decodeAhead(Texture2D* t) {
 }
 
 void TextureCache::Packing::storedSize(int w, int h, bool premultiplied, int* storedW, int* storedH) const {
-    const bool shrinks = premultiplied && (w > kSharedMaxSide || h > kSharedMaxSide);
+    const bool shrinks = premultiplied && (w > sharedMaxSide || h > sharedMaxSide);
     *storedW = shrinks ? shrunkSide(w, largeScaleX) : w;
     *storedH = shrinks ? shrunkSide(h, largeScaleY) : h;
 }

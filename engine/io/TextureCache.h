@@ -39,8 +39,8 @@ public:
     // How a renderer may store the pictures it uploads; the textures' sizes,
     // and so every node's size, box and touch test, are the same either way.
     struct Packing {
-        // Pictures up to 512 pixels a side share 1024 × 1024 pages, so that
-        // many small pictures draw in few calls.
+        // Small pictures share pages (sharedMaxSide), so that many small
+        // pictures draw in few calls.
         bool atlasPages = true;
         // Large pictures keep only the part that is not fully transparent.
         bool trimMargins = true;
@@ -52,8 +52,10 @@ public:
         // are, at this scale (a window smaller than the design shows them at
         // its own scale anyway): 1 keeps every pixel.
         float largeScaleX = 1, largeScaleY = 1;
+        // Pictures up to this many pixels a side go on shared pages, of twice
+        // that side.
+        int sharedMaxSide = kSharedMaxSide;
 
-        // Pictures up to this many pixels a side go on shared pages.
         static constexpr int kSharedMaxSide = 512;
         // The size a w × h picture is stored at: only premultiplied pixels
         // may be stored shrunk (a straight-alpha mean would darken edges).

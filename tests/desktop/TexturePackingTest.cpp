@@ -269,6 +269,57 @@ TEST_P(TexturePackingTest, APictureOnAPageThatChangesSizeMovesAndShowsItsNewPixe
     EXPECT_EQ(m_renderer->lastFrame().calls, 1);
 }
 
+TEST_P(TexturePackingTest, SmallPagesTakeOnlyPicturesUpToHalfTheirSideAndDrawTheSame) {
+    // Pictures of colour ramps (a wrong place on a page shows), by size: on
+    // which page each lands, or none (a texture of its own).
+    struct Case {
+        int w, h;
+        float x, y;
+        int page;
+    };
+    const int most = desktop::SdlRenderer::kSmallPagesMaxSide, fits = most - 6;
+    const float step = float(most + 10);
+    const Case cases[] = {
+        {fits, fits, 0, 0, 0},        {fits, fits, step, 0, 0},
+        {fits, fits, 2 * step, 0, 0}, {fits, fits, 0, step, 0},
+        {fits, fits, step, step, 1},  // a page holds four of them, borders included
+        {most + 1, 40, 0, 600, -1},   {40, most + 44, 600, 400, -1},
+        {most, most, 0, 660, 2},  // four times as large: a page of its own
+        {12, 12, 700, 1000, 1},
+    };
+    std::vector<RefPtr<Texture2D>> pictures;
+    DrawList list;
+    list.add(rectQuad(0, 0, 768, 1024, {30, 60, 90, 255}));
+    for (const Case& c : cases) {
+        std::vector<uint8_t> rgba(size_t(c.w) * size_t(c.h) * 4);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                uint8_t* p = &rgba[(size_t(y) * size_t(c.w) + size_t(x)) * 4];
+                p[0] = uint8_t(x * 255 / c.w), p[1] = uint8_t(y * 255 / c.h),
+                p[2] = uint8_t(pictures.size() * 30);
+                p[3] = 255;
+            }
+        pictures.emplace_back(Texture2D::createWithPixels("ramp", c.w, c.h, std::move(rgba)));
+        list.add(rectQuad(c.x, c.y, float(c.w), float(c.h), {255, 255, 255, 255}, pictures.back().get()));
+    }
+    const Frame whole = drawWith(list, kNone);
+    stage::TextureCache::instance().setPacking(kAll);
+    m_renderer = std::make_unique<desktop::SdlRenderer>(m_canvas->renderer());
+    m_renderer->setSmallPages(true);
+    const Frame packed = draw(list);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const desktop::SdlRenderer::Stored s = m_renderer->stored(pictures[i].get());
+        EXPECT_TRUE(s.drawn) << i;
+        EXPECT_EQ(s.page, cases[i].page) << i;
+    }
+    const Difference d = compare(whole, packed, 2);
+    EXPECT_EQ(d.pixels, 0) << "largest difference " << d.largest;
+    // Back to the large pages: all on the first.
+    m_renderer->setSmallPages(false);
+    drawWith(list, stage::TextureCache::instance().packing());
+    for (const RefPtr<Texture2D>& t : pictures) EXPECT_EQ(m_renderer->stored(t.get()).page, 0);
+}
+
 TEST_P(TexturePackingTest, APictureFileDecodedAheadIsCutLikeOneDecodedWhenDrawn) {
     // Decoded ahead, a straight picture arrives already multiplied by its alpha:
     // it is still straight art, and cut.
