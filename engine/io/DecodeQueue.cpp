@@ -9,7 +9,7 @@
 namespace stage {
 
 DecodedImage decodeImageFile(const std::string& path, int width, int height, bool multiply, int storedWidth,
-                             int storedHeight) {
+                             int storedHeight, bool withAlpha) {
     DecodedImage out;
     storedWidth = storedWidth > 0 ? std::min(storedWidth, width) : width;
     storedHeight = storedHeight > 0 ? std::min(storedHeight, height) : height;
@@ -19,9 +19,12 @@ DecodedImage decodeImageFile(const std::string& path, int width, int height, boo
         // as they are read, so the whole picture is never held.
         const RowShrink shrink(width, storedWidth);
         out.rgba.resize(size_t(storedWidth) * size_t(height) * 4);
+        AlphaMeasure alpha(storedWidth);
         const auto row = [&](int y, uint8_t* rgba) {
             if (multiply) premultiplyAlpha(rgba, size_t(width));
-            shrink(rgba, out.rgba.data() + size_t(y) * size_t(storedWidth) * 4);
+            uint8_t* stored = out.rgba.data() + size_t(y) * size_t(storedWidth) * 4;
+            shrink(rgba, stored);
+            if (withAlpha) alpha.addRow(y, stored);
         };
         if (!readPngRows(path, width, height, row, out.error)) {
             std::vector<uint8_t>().swap(out.rgba);
@@ -29,17 +32,31 @@ DecodedImage decodeImageFile(const std::string& path, int width, int height, boo
         }
         out.width = storedWidth;
         out.height = height;
+        out.alpha = alpha.result();
+        out.alphaMeasured = withAlpha;
         return out;
     }
-    if (!readPngPixels(path, width, height, out.rgba, out.error)) return out;
-    if (multiply) premultiplyAlpha(out.rgba.data(), size_t(width) * size_t(height));
+    // Each row is multiplied and measured as soon as it is read, while it is
+    // still in the cache: the largest picture's decode is what a scene's
+    // first frame waits for.
+    const bool shrinks = storedWidth < width || storedHeight < height;
+    AlphaMeasure alpha(width);
+    const auto row = [&](int y, uint8_t* rgba) {
+        if (multiply) premultiplyAlpha(rgba, size_t(width));
+        if (withAlpha && !shrinks) alpha.addRow(y, rgba);
+    };
+    if (!readPngPixels(path, width, height, out.rgba, out.error, row)) return out;
     out.width = width;
     out.height = height;
-    if (storedWidth < width || storedHeight < height) {
+    if (shrinks) {
         out.rgba = shrinkPicture(out.rgba, width, height, storedWidth, storedHeight);
         out.width = storedWidth;
         out.height = storedHeight;
+        if (withAlpha) out.alpha = measureAlpha(out.rgba.data(), out.width, out.height);
+    } else {
+        out.alpha = alpha.result();
     }
+    out.alphaMeasured = withAlpha;
     return out;
 }
 
@@ -98,13 +115,9 @@ std::shared_ptr<DecodeJob> DecodeQueue::submit(const std::string& path, int widt
 void DecodeQueue::decode(DecodeJob& job) {
     if (job.m_abandoned.load(std::memory_order_relaxed)) return;
     job.m_result = decodeImageFile(job.m_path, job.m_width, job.m_height, job.m_multiply, job.m_storedWidth,
-                                   job.m_storedHeight);
+                                   job.m_storedHeight, true);
     DecodedImage& image = job.m_result;
-    if (image.error.empty()) {
-        image.alpha = measureAlpha(image.rgba.data(), image.width, image.height);
-        image.alpha.flat = measureFlat(image.rgba.data(), image.width, image.height);
-        image.alphaMeasured = true;
-    }
+    if (image.error.empty()) image.alpha.flat = measureFlat(image.rgba.data(), image.width, image.height);
 }
 
 void DecodeQueue::decodeTaken(DecodeJob& job, std::unique_lock<std::mutex>& lock) {
@@ -149,6 +162,25 @@ DecodedImage DecodeQueue::finish(const std::shared_ptr<DecodeJob>& job) {
         m_finished.wait(lock, [&] { return job->m_state == DecodeJob::State::Done; });
     }
     return std::move(job->m_result);
+}
+
+void DecodeQueue::awaitAny(const std::vector<std::shared_ptr<DecodeJob>>& jobs) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const auto anyDone = [&] {
+        return std::any_of(jobs.begin(), jobs.end(), [](const std::shared_ptr<DecodeJob>& j) {
+            return j->m_state == DecodeJob::State::Done;
+        });
+    };
+    if (anyDone()) return;
+    if (!m_queue.empty()) {
+        auto it = std::find_first_of(m_queue.begin(), m_queue.end(), jobs.begin(), jobs.end());
+        if (it == m_queue.end()) it = m_queue.begin();
+        std::shared_ptr<DecodeJob> job = std::move(*it);
+        m_queue.erase(it);
+        decodeTaken(*job, lock);
+        return;
+    }
+    m_finished.wait(lock, anyDone);
 }
 
 size_t DecodeQueue::queued() const {

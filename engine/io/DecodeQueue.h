@@ -30,9 +30,10 @@ struct DecodedImage {
 // Decodes a picture file (any thread). `multiply`: colours times alpha, as a
 // premultiplying renderer uploads them. Stored smaller than the file when
 // `storedWidth` × `storedHeight` says so (0: the file's size), which only
-// premultiplied pixels may be (multiplied here or in the file).
+// premultiplied pixels may be (multiplied here or in the file). `withAlpha`:
+// the alpha of the pixels as stored is measured too.
 DecodedImage decodeImageFile(const std::string& path, int width, int height, bool multiply,
-                             int storedWidth = 0, int storedHeight = 0);
+                             int storedWidth = 0, int storedHeight = 0, bool withAlpha = false);
 
 // One file's decode, handed between the main thread and a worker.
 class DecodeJob {
@@ -106,6 +107,10 @@ public:
     // no worker has started; while a worker decodes them, this thread decodes
     // other queued jobs, and waits only when none is left.
     DecodedImage finish(const std::shared_ptr<DecodeJob>& job);
+    // Returns once one of `jobs` is done (main thread, waiting for several
+    // pictures, whichever comes first). Rather than sit idle it decodes a
+    // queued job here first, one of those when it can, and returns after it.
+    void awaitAny(const std::vector<std::shared_ptr<DecodeJob>>& jobs);
     // Jobs waiting for a worker (tests).
     size_t queued() const;
 

@@ -2,9 +2,12 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+
+#include "engine/io/PlainPng.h"
 
 namespace stage {
 
@@ -18,8 +21,9 @@ struct PngRead {
     FILE* file = nullptr;
     int width = 0, height = 0;
     std::vector<uint8_t>* rgba = nullptr;
-    const std::function<void(int, uint8_t*)>* row = nullptr;  // rows handed over instead
-    std::vector<uint8_t> whole;                               // an interlaced file's, for `row`
+    const std::function<void(int, uint8_t*)>* row = nullptr;      // rows handed over instead
+    const std::function<void(int, uint8_t*)>* rowRead = nullptr;  // told of each row of `rgba`
+    std::vector<uint8_t> whole;                                   // an interlaced file's, for `row`
     std::vector<png_bytep> rows;
     char error[160] = "";
     bool sizeDiffers = false;
@@ -78,9 +82,17 @@ bool readInto(PngRead& r) {
     into.resize(rowBytes * size_t(r.height));
     r.rows.resize(size_t(r.height));
     for (int y = 0; y < r.height; ++y) r.rows[size_t(y)] = into.data() + size_t(y) * rowBytes;
+    if (r.rowRead && png_get_interlace_type(r.png, r.info) == PNG_INTERLACE_NONE) {
+        for (int y = 0; y < r.height; ++y) {
+            png_read_row(r.png, r.rows[size_t(y)], nullptr);
+            (*r.rowRead)(y, r.rows[size_t(y)]);
+        }
+        return true;
+    }
     png_read_image(r.png, r.rows.data());
-    if (r.row)
-        for (int y = 0; y < r.height; ++y) (*r.row)(y, r.rows[size_t(y)]);
+    const std::function<void(int, uint8_t*)>* after = r.row ? r.row : r.rowRead;
+    if (after)
+        for (int y = 0; y < r.height; ++y) (*after)(y, r.rows[size_t(y)]);
     // The picture is whole once its rows are read: what follows the pixels
     // (text, the end marker) is not needed.
     return true;
@@ -119,17 +131,28 @@ bool readPng(PngRead& r, const std::string& path, std::string& why) {
 }  // namespace
 
 bool readPngPixels(const std::string& path, int width, int height, std::vector<uint8_t>& rgba,
-                   std::string& why) {
+                   std::string& why, const std::function<void(int y, uint8_t* rgba)>& rowRead) {
+    // Most art is read without libpng; anything else, or anything amiss, by it.
+    rgba.resize(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 4);
+    const size_t stride = size_t(std::max(width, 0)) * 4;
+    const std::function<uint8_t*(int)> at = [&](int y) { return rgba.data() + size_t(y) * stride; };
+    if (readPlainPng(path, width, height, at, rowRead ? &rowRead : nullptr)) return true;
     rgba.clear();
     PngRead r;
     r.width = width;
     r.height = height;
     r.rgba = &rgba;
+    if (rowRead) r.rowRead = &rowRead;
     return readPng(r, path, why);
 }
 
 bool readPngRows(const std::string& path, int width, int height,
                  const std::function<void(int y, uint8_t* rgba)>& row, std::string& why) {
+    std::vector<uint8_t> two(size_t(std::max(width, 0)) * 8);  // a row and the one above it
+    const std::function<uint8_t*(int)> at = [&](int y) {
+        return two.data() + size_t(y & 1) * (two.size() / 2);
+    };
+    if (readPlainPng(path, width, height, at, &row)) return true;
     PngRead r;
     r.width = width;
     r.height = height;

@@ -14,8 +14,11 @@ namespace stage {
 // (the size its header gave when the texture was made); false with the
 // reason otherwise, or when the file is broken or cut short. Safe on any
 // thread: it touches nothing but the file.
+// `rowRead(y, row)`, when given, is called on each row once it is in place
+// (top to bottom), so that work on the pixels is done while they are fresh
+// in the cache.
 bool readPngPixels(const std::string& path, int width, int height, std::vector<uint8_t>& rgba,
-                   std::string& why);
+                   std::string& why, const std::function<void(int y, uint8_t* rgba)>& rowRead = {});
 
 // The same pixels handed over a row at a time, top to bottom, to `row(y,
 // rgba)` (the row's `width` pixels, to be used before the call returns), so

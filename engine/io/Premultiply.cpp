@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace stage {
 
 namespace {
@@ -24,15 +28,28 @@ inline uint32_t multiplied(uint32_t px) {
 }  // namespace
 
 void premultiplyAlpha(uint8_t* rgba, size_t count) {
-    // Blocks of a fixed length vectorise at the default optimisation level.
-    constexpr size_t kBlock = 16;
     size_t i = 0;
-    for (; i + kBlock <= count; i += kBlock) {
-        uint32_t block[kBlock];
-        std::memcpy(block, rgba + i * 4, sizeof block);
-        for (uint32_t& px : block) px = multiplied(px);
-        std::memcpy(rgba + i * 4, block, sizeof block);
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes, the same arithmetic as
+    // `multiplied`; the compiler does not find this by itself (the word
+    // form above ran at a quarter of the speed).
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80);
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    const auto times = [&](__m128i c) {
+        // Each pixel's alpha into its four lanes.
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF);
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(c, a), half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        uint8_t* p = rgba + i * 4;
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i colours =
+            _mm_packus_epi16(times(_mm_unpacklo_epi8(px, zero)), times(_mm_unpackhi_epi8(px, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                         _mm_or_si128(_mm_andnot_si128(alpha, colours), _mm_and_si128(alpha, px)));
     }
+#endif
     for (; i < count; ++i) {
         uint32_t px;
         std::memcpy(&px, rgba + i * 4, 4);

@@ -5,9 +5,9 @@
 namespace stage {
 
 // Multiplies the colour of `count` RGBA8 pixels by their alpha, in place,
-// rounded to the nearest value (c × a / 255). Written so that the compiler
-// turns it into vector code: a picture of a million pixels takes well under a
-// millisecond.
+// rounded to the nearest value (c × a / 255). Four pixels at a time in
+// vector code where the machine has SSE2 (every x86-64): it runs on the
+// largest picture's decode, which a scene's first frame waits for.
 void premultiplyAlpha(uint8_t* rgba, size_t count);
 
 }  // namespace stage

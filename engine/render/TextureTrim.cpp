@@ -18,38 +18,44 @@ uint8_t alphaOf(uint32_t word) {
 }  // namespace
 
 AlphaExtent measureAlpha(const uint8_t* rgba, int width, int height) {
-    AlphaExtent e;
-    if (!rgba || width <= 0 || height <= 0) return e;
-    int minX = width, maxX = -1, minY = height, maxY = -1;
-    uint32_t all = ~0u;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = rgba + size_t(y) * size_t(width) * 4;
-        // Each row whole in one pass of word-wide AND and OR (vectorised):
-        // all opaque when every alpha has all bits, visible when any has one.
-        uint32_t rowAll = ~0u, rowAny = 0;
-        for (int x = 0; x < width; ++x) {
-            uint32_t px;
-            std::memcpy(&px, row + size_t(x) * 4, 4);
-            rowAll &= px;
-            rowAny |= px;
-        }
-        all &= rowAll;
-        if (alphaOf(rowAny) == 0) continue;
-        // Then only its ends are searched.
-        int first = 0, last = width - 1;
-        while (row[size_t(first) * 4 + 3] == 0) ++first;
-        while (row[size_t(last) * 4 + 3] == 0) --last;
-        minX = std::min(minX, first);
-        maxX = std::max(maxX, last);
-        if (minY == height) minY = y;
-        maxY = y;
+    if (!rgba || width <= 0 || height <= 0) return {};
+    AlphaMeasure measure(width);
+    for (int y = 0; y < height; ++y) measure.addRow(y, rgba + size_t(y) * size_t(width) * 4);
+    return measure.result();
+}
+
+void AlphaMeasure::addRow(int y, const uint8_t* row) {
+    if (m_width <= 0) return;
+    // The row whole in one pass of word-wide AND and OR (vectorised): all
+    // opaque when every alpha has all bits, visible when any has one.
+    uint32_t rowAll = ~0u, rowAny = 0;
+    for (int x = 0; x < m_width; ++x) {
+        uint32_t px;
+        std::memcpy(&px, row + size_t(x) * 4, 4);
+        rowAll &= px;
+        rowAny |= px;
     }
-    e.opaque = alphaOf(all) == 255;
-    if (maxX < 0) return e;
-    e.x = minX;
-    e.y = minY;
-    e.w = maxX - minX + 1;
-    e.h = maxY - minY + 1;
+    m_all &= rowAll;
+    if (alphaOf(rowAny) == 0) return;
+    // Then only its ends are searched.
+    int first = 0, last = m_width - 1;
+    while (row[size_t(first) * 4 + 3] == 0) ++first;
+    while (row[size_t(last) * 4 + 3] == 0) --last;
+    if (m_maxX < 0 || first < m_minX) m_minX = first;
+    m_maxX = std::max(m_maxX, last);
+    if (m_minY < 0) m_minY = y;
+    m_maxY = y;
+}
+
+AlphaExtent AlphaMeasure::result() const {
+    AlphaExtent e;
+    if (m_width <= 0) return e;
+    e.opaque = alphaOf(m_all) == 255;
+    if (m_maxX < 0) return e;
+    e.x = m_minX;
+    e.y = m_minY;
+    e.w = m_maxX - m_minX + 1;
+    e.h = m_maxY - m_minY + 1;
     return e;
 }
 

@@ -18,6 +18,20 @@ struct AlphaExtent {
 // RGBA8 pixels, `width` × `height`, first row at the top.
 AlphaExtent measureAlpha(const uint8_t* rgba, int width, int height);
 
+// The same measure a row at a time, top to bottom, for a reader that has
+// each row while it is still in the cache (a decode).
+class AlphaMeasure {
+public:
+    explicit AlphaMeasure(int width) : m_width(width) {}
+    void addRow(int y, const uint8_t* rgba);
+    AlphaExtent result() const;
+
+private:
+    int m_width;
+    int m_minX = 0, m_maxX = -1, m_minY = -1, m_maxY = -1;
+    uint32_t m_all = ~0u;
+};
+
 // Pictures this wide or high are large: worth cutting to what they show.
 inline constexpr int kTrimMinSide = 256;
 

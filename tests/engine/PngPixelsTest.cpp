@@ -15,6 +15,7 @@
 
 #include "engine/io/DecodeQueue.h"
 #include "engine/io/PictureShrink.h"
+#include "engine/io/PngPixels.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +33,7 @@ struct PngKind {
     bool transparentKey = false;  // grey or RGB files: this colour is transparent
     png_color_16 key{};
     std::vector<uint8_t> want;  // RGBA8
+    int filters = 0;            // PNG_FILTER_…: the writer's own choice when 0
 };
 
 void PrintTo(const PngKind& k, std::ostream* os) {
@@ -67,6 +69,7 @@ bool writePng(const std::string& path, const PngKind& k, std::vector<png_bytep>&
         if (!k.paletteAlpha.empty())
             png_set_tRNS(png, info, k.paletteAlpha.data(), int(k.paletteAlpha.size()), nullptr);
         if (k.transparentKey) png_set_tRNS(png, info, nullptr, 0, &k.key);
+        if (k.filters) png_set_filter(png, PNG_FILTER_TYPE_BASE, k.filters);
         png_write_info(png, info);
         if (k.bitDepth < 8) png_set_packing(png);
         png_write_image(png, rows.data());
@@ -155,6 +158,33 @@ TEST_P(PngPixels, DecodeToTheRgbaPixelsTheyShow) {
     EXPECT_EQ(narrow.width, k.width - 1);
     EXPECT_EQ(narrow.height, k.height);
     EXPECT_EQ(narrow.rgba, stage::shrinkPicture(whole.rgba, k.width, k.height, k.width - 1, k.height));
+}
+
+TEST_P(PngPixels, TheAlphaMeasuredWhileDecodingIsThatOfThePixelsAsStored) {
+    // Measured row by row as the rows are read (or after, when they are not
+    // read in order), for every stored form.
+    const PngKind& k = GetParam();
+    const std::string path = write(k);
+    const struct {
+        const char* name;
+        int storedWidth, storedHeight;
+    } forms[] = {
+        {"whole", 0, 0}, {"narrower", k.width - 1, 0}, {"smaller both ways", k.width - 1, k.height - 1}};
+    for (const auto& f : forms) {
+        if (f.storedWidth < 0 || f.storedHeight < 0 || (k.width < 2 && f.storedWidth)) continue;
+        const stage::DecodedImage image =
+            stage::decodeImageFile(path, k.width, k.height, true, f.storedWidth, f.storedHeight, true);
+        ASSERT_EQ(image.error, "") << f.name;
+        ASSERT_TRUE(image.alphaMeasured) << f.name;
+        const stage::AlphaExtent want = stage::measureAlpha(image.rgba.data(), image.width, image.height);
+        EXPECT_EQ(image.alpha.x, want.x) << f.name;
+        EXPECT_EQ(image.alpha.y, want.y) << f.name;
+        EXPECT_EQ(image.alpha.w, want.w) << f.name;
+        EXPECT_EQ(image.alpha.h, want.h) << f.name;
+        EXPECT_EQ(image.alpha.opaque, want.opaque) << f.name;
+    }
+    EXPECT_FALSE(stage::decodeImageFile(path, k.width, k.height, true).alphaMeasured)
+        << "measured only when asked";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,6 +278,51 @@ INSTANTIATE_TEST_SUITE_P(
                               {10, 20, 30, 0, 10, 20, 31, 255}},
                       interlaced()),
     [](const ::testing::TestParamInfo<PngKind>& info) { return std::string(info.param.name); });
+
+// Art is 8-bit RGBA, not interlaced: read without libpng. Each filter a row
+// can be written with, on pixels that wrap round (sums past 255) and tie in
+// the Paeth predictor, gives the pixels written, whole or row by row; a file
+// of that kind cut short still fails with its reason.
+TEST_F(PngFiles, PlainRgbaFilesGiveThePixelsWrittenWhateverTheFilter) {
+    const struct {
+        const char* name;
+        int filters;
+    } cases[] = {{"None", PNG_FILTER_NONE},   {"Sub", PNG_FILTER_SUB},     {"Up", PNG_FILTER_UP},
+                 {"Average", PNG_FILTER_AVG}, {"Paeth", PNG_FILTER_PAETH}, {"Mixed", PNG_ALL_FILTERS}};
+    for (const auto& c : cases) {
+        PngKind k{c.name, 37, 9, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}, {}, {}, false, {}, {}, c.filters};
+        uint32_t seed = 12345;
+        for (int y = 0; y < k.height; ++y)
+            for (int x = 0; x < k.width * 4; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                // Flat runs (ties), steps and noise.
+                const unsigned v = x % 11 < 4   ? 200u + unsigned(y)
+                                   : x % 11 < 7 ? unsigned(x * 9 + y * 50)
+                                                : seed >> 24;
+                k.samples.push_back(v & 0xFF);
+                k.want.push_back(uint8_t(v));
+            }
+        const std::string path = write(k);
+        std::vector<uint8_t> rgba;
+        std::string why;
+        ASSERT_TRUE(stage::readPngPixels(path, k.width, k.height, rgba, why)) << c.name << ": " << why;
+        EXPECT_EQ(rgba, k.want) << c.name;
+        std::vector<uint8_t> rows;
+        ASSERT_TRUE(stage::readPngRows(
+            path, k.width, k.height,
+            [&](int, uint8_t* row) { rows.insert(rows.end(), row, row + k.width * 4); }, why))
+            << c.name;
+        EXPECT_EQ(rows, k.want) << c.name << " (row by row)";
+
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string cut = (m_dir / (std::string(c.name) + "Cut.png")).string();
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * 2 / 3);
+        stage::DecodedImage image = stage::decodeImageFile(cut, k.width, k.height, true);
+        EXPECT_TRUE(image.rgba.empty()) << c.name;
+        EXPECT_EQ(image.error.rfind("pixels unreadable (", 0), 0u) << c.name << ": " << image.error;
+    }
+}
 
 // Files a picture cannot come from: each gives no pixels and says why.
 TEST_F(PngFiles, ABrokenCutOrResizedFileGivesNoPixelsAndAReason) {
