@@ -379,19 +379,6 @@ bool SdlRenderer::uploadDecodedAhead() {
     return any;
 }
 
-void SdlRenderer::uploadBeforeDrawing(const stage::DrawList& list, size_t begin, size_t end) {
-    // An upload into a shared page that queued draws read makes the driver
-    // finish those draws first (llvmpipe rasterises them there and then, the
-    // frame waiting), so a frame's new pictures all go up before its first
-    // draw. They go in the order they are drawn in, so the pages' layout is
-    // what drawing them would have made it.
-    const std::vector<stage::DrawQuad>& quads = list.quads();
-    for (size_t i = begin; i < end && i < quads.size(); ++i) {
-        const stage::DrawQuad& q = quads[i];
-        if (q.color.a != 0 && q.texture) textureFor(q.texture, q.premultipliedTexture);
-    }
-}
-
 void SdlRenderer::countTexture(SDL_Texture* texture) {
     if (std::find(m_drawnFrom.begin(), m_drawnFrom.end(), texture) == m_drawnFrom.end())
         m_drawnFrom.push_back(texture);
@@ -628,6 +615,7 @@ size_t SdlRenderer::coveringItem(const stage::DrawList& list, size_t begin, size
         if (q.isTriangles() || q.clipped || q.blend != stage::BlendMode::Normal || q.color.a != 255) continue;
         if (!coversWindow(q.corners, list.designSize())) continue;
         if (q.texture) {
+            awaitDecode(q.texture, i);
             const CachedTexture* placed = nullptr;
             if (!textureFor(q.texture, q.premultipliedTexture, &placed) || !placed->opaque) continue;
         }
@@ -889,6 +877,7 @@ void SdlRenderer::render(const stage::DrawList& list) {
     } else if (t.kind == stage::DrawTransition::Kind::Fade) {
         begin = split;
     }
+    prepareUploads(list, begin, t.kind == stage::DrawTransition::Kind::RadialWipe ? list.size() : end);
     // What lies under an opaque picture covering the window is never seen.
     const size_t cover =
         stage::TextureCache::instance().packing().opaqueShortcuts ? coveringItem(list, begin, end) : end;
@@ -925,6 +914,7 @@ void SdlRenderer::render(const stage::DrawList& list) {
             break;
     }
     m_stats.textures = int(m_drawnFrom.size());
+    m_pages.dropSpare();
     if (m_uploadAhead) uploadDecodedAhead();
     if (m_frame % 60 == 0) dropUnusedTextures(kKeepOrphanFrames);
     if (m_frame == m_returnMemoryAt) returnFreedMemory();

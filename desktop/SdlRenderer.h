@@ -188,8 +188,24 @@ private:
     void dropUnusedTextures(unsigned long keepOrphanFrames);
     // Hands memory freed by a scene that has gone back to the system.
     static void returnFreedMemory();
-    // Uploads the pictures items [begin, end) draw that the renderer lacks.
+    // Uploads the pictures items [begin, end) draw that the renderer lacks
+    // (SdlRendererUploads.cpp, with the four below).
     void uploadBeforeDrawing(const stage::DrawList& list, size_t begin, size_t end);
+    // Before the frame looks at its pictures: notes those it lacks that are
+    // still being decoded, and makes the shared pages they all will need.
+    void prepareUploads(const stage::DrawList& list, size_t begin, size_t end);
+    // Waits for the picture of item `index` to be decoded, uploading
+    // meanwhile the frame's pictures of their own drawn after it as they come.
+    void awaitDecode(const stage::Texture2D* texture, size_t index);
+    bool uploadFinishedOwn(size_t after);
+    bool lacks(const stage::Texture2D* texture, bool premultipliedSource) const;
+    bool goesOnPage(const stage::Texture2D* texture) const;
+    bool hasSlotFor(const stage::Texture2D* texture, bool premultipliedSource) const;
+    struct Coming {
+        size_t index;  // of the first item that draws it
+        const stage::Texture2D* texture;
+        bool premultipliedSource;
+    };
     // Sets the texture cache's large scale to the output's (setStoreAtOutputScale).
     void followOutputScale(stage::Size design, int outW, int outH);
 
@@ -203,6 +219,7 @@ private:
     SDL_BlendMode m_screen = SDL_BLENDMODE_ADD;  // nearest straight-alpha mode: brightens, may overshoot
     std::unordered_map<uint64_t, CachedTexture> m_textures;  // by texture id and premultiplied source
     TexturePages m_pages;
+    std::vector<Coming> m_coming;           // this frame's pictures still being decoded
     std::vector<SDL_Texture*> m_drawnFrom;  // this frame's, for Stats::textures
     UvPlacement m_uv;                       // of the item being emitted
     SDL_Texture* m_white = nullptr;         // solid quads are drawn with it, like every other

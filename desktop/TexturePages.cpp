@@ -11,36 +11,87 @@ namespace desktop {
 TexturePages::~TexturePages() {
     for (Page& page : m_pages)
         if (page.texture) SDL_DestroyTexture(page.texture);
+    dropSpare();
+}
+
+template <class MakePage>
+bool TexturePages::place(std::vector<Page>& pages, int pw, int ph, int side, Slot* slot, MakePage make) {
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (pages[i].texture && pages[i].packer.place(pw, ph, &slot->place)) {
+            slot->page = int(i);
+            return true;
+        }
+    }
+    size_t index = 0;
+    while (index < pages.size() && pages[index].texture) ++index;
+    SDL_Texture* texture = make();
+    if (!texture) return false;
+    if (index == pages.size()) pages.emplace_back();
+    pages[index].texture = texture;
+    pages[index].packer = stage::AtlasPacker(side);
+    if (!pages[index].packer.place(pw, ph, &slot->place)) return false;
+    slot->page = int(index);
+    return true;
+}
+
+SDL_Texture* TexturePages::newPage(int side) {
+    auto it = std::find_if(m_spare.begin(), m_spare.end(), [&](const Spare& s) { return s.side == side; });
+    if (it == m_spare.end()) return createPage(side);
+    SDL_Texture* texture = it->texture;
+    m_spare.erase(it);
+    return texture;
+}
+
+SDL_Texture* TexturePages::createPage(int side) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, side);
+    if (!texture) {
+        stage::logError("texture pages", std::string("cannot make a page: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
 }
 
 bool TexturePages::reserve(int w, int h, int maxSide, Slot* slot) {
     if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return false;
     const int side = 2 * maxSide;
-    const int pw = w + 2 * kBorder, ph = h + 2 * kBorder;
-    auto take = [&](int index) {
-        Page& page = m_pages[size_t(index)];
-        if (!page.packer.place(pw, ph, &slot->place)) return false;
-        slot->page = index;
-        slot->w = w;
-        slot->h = h;
-        return true;
-    };
-    for (size_t i = 0; i < m_pages.size(); ++i)
-        if (m_pages[i].texture && take(int(i))) return true;
-    // A new page, in the place of a destroyed one where there is one.
-    size_t index = 0;
-    while (index < m_pages.size() && m_pages[index].texture) ++index;
-    SDL_Texture* texture =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, side);
-    if (!texture) {
-        stage::logError("texture pages", std::string("cannot make a page: ") + SDL_GetError());
+    if (!place(m_pages, w + 2 * kBorder, h + 2 * kBorder, side, slot, [&] { return newPage(side); })) {
+        *slot = {};
         return false;
     }
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    if (index == m_pages.size()) m_pages.emplace_back();
-    m_pages[index].texture = texture;
-    m_pages[index].packer = stage::AtlasPacker(side);
-    return take(int(index));
+    slot->w = w;
+    slot->h = h;
+    return true;
+}
+
+void TexturePages::makePagesFor(const std::vector<SDL_Point>& sizes, int maxSide) {
+    // The same placing on a copy of the packers; new pages stand there as a
+    // mark, never drawn with.
+    std::vector<Page> trial = m_pages;
+    SDL_Texture* const mark = reinterpret_cast<SDL_Texture*>(&trial);
+    const int side = 2 * maxSide;
+    size_t needed = 0;
+    for (const SDL_Point& size : sizes) {
+        if (size.x <= 0 || size.y <= 0 || size.x > maxSide || size.y > maxSide) continue;
+        Slot slot;
+        place(trial, size.x + 2 * kBorder, size.y + 2 * kBorder, side, &slot, [&] {
+            ++needed;
+            return mark;
+        });
+    }
+    size_t ready =
+        size_t(std::count_if(m_spare.begin(), m_spare.end(), [&](const Spare& s) { return s.side == side; }));
+    for (; ready < needed; ++ready) {
+        SDL_Texture* texture = createPage(side);
+        if (!texture) return;
+        m_spare.push_back({texture, side});
+    }
+}
+
+void TexturePages::dropSpare() {
+    for (const Spare& s : m_spare) SDL_DestroyTexture(s.texture);
+    m_spare.clear();
 }
 
 void TexturePages::release(Slot* slot) {

@@ -46,13 +46,35 @@ public:
     int pageSide(const Slot& slot) const;
     int pagesInUse() const;
 
+    // Making a page costs milliseconds (the driver clears its memory), so a
+    // frame that will reserve pictures of these sizes (in this order, with
+    // this `maxSide`) makes
+    // the new pages they need now, while it can wait for pictures still
+    // being decoded; reserve takes them as it needs new pages, and the pages
+    // end up laid out exactly as without. `dropSpare` destroys those not taken.
+    void makePagesFor(const std::vector<SDL_Point>& sizes, int maxSide);
+    void dropSpare();
+    int spareCount() const { return int(m_spare.size()); }
+
 private:
     struct Page {
         SDL_Texture* texture = nullptr;
         stage::AtlasPacker packer{0};
     };
+    // Places a pw × ph picture (border included) on the first page in use
+    // with room, or else on a new page from `make` in the place of the first
+    // destroyed one (after the last when none is), `side` pixels a side.
+    template <class MakePage>
+    static bool place(std::vector<Page>& pages, int pw, int ph, int side, Slot* slot, MakePage make);
+    SDL_Texture* newPage(int side);  // a spare one, or else made now
+    SDL_Texture* createPage(int side);
+    struct Spare {
+        SDL_Texture* texture;
+        int side;
+    };
     SDL_Renderer* m_renderer;
     std::vector<Page> m_pages;
+    std::vector<Spare> m_spare;  // made ahead, not on m_pages yet
     std::vector<uint8_t> m_scratch;
 };
 

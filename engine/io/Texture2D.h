@@ -50,6 +50,9 @@ public:
     // counts: that is memory all the same).
     bool holdsPixels() const { return m_pixels.capacity() > 0; }
     bool isDecodingAhead() const { return m_decode != nullptr; }
+    // The decode ahead not taken yet (nullptr when none), for a renderer that
+    // waits for several pictures at once.
+    const std::shared_ptr<DecodeJob>& decodeAhead() const { return m_decode; }
     // The pixels' alpha as measured where they were decoded ahead; nullptr
     // when decoded on demand (the renderer measures it then).
     const AlphaExtent* measuredAlpha() const { return m_alphaMeasured ? &m_alpha : nullptr; }
