@@ -274,8 +274,8 @@ bool SdlRenderer::store(CachedTexture& cached, const stage::Texture2D* texture, 
     const int w = texture->storedWide(), h = texture->storedHigh();
     const stage::TextureCache::Packing& packing = stage::TextureCache::instance().packing();
     const int maxSide = packing.sharedMaxSide;
-    const bool small = texture->getPixelsWide() <= maxSide && texture->getPixelsHigh() <= maxSide;
-    if (packing.atlasPages && small && w <= maxSide && h <= maxSide) {
+    const bool small = packing.fitsPage(texture->getPixelsWide(), texture->getPixelsHigh());
+    if (packing.atlasPages && small && packing.fitsPage(w, h)) {
         // The same slot while the size holds (a glyph atlas that changed).
         if (!cached.slot.valid() || cached.slot.w != w || cached.slot.h != h) {
             forget(cached);

@@ -33,8 +33,8 @@ bool SdlRenderer::goesOnPage(const stage::Texture2D* texture) const {
     // As `store` decides: small pictures are never stored shrunk, so their
     // size is known from the file's header, before their pixels.
     const stage::TextureCache::Packing& packing = stage::TextureCache::instance().packing();
-    return packing.atlasPages && !texture->isEmpty() && texture->getPixelsWide() <= packing.sharedMaxSide &&
-           texture->getPixelsHigh() <= packing.sharedMaxSide;
+    return packing.atlasPages && !texture->isEmpty() &&
+           packing.fitsPage(texture->getPixelsWide(), texture->getPixelsHigh());
 }
 
 bool SdlRenderer::hasSlotFor(const stage::Texture2D* texture, bool premultipliedSource) const {

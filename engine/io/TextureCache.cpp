@@ -70,7 +70,7 @@ void TextureCache::decodeAhead(Texture2D* t) {
 }
 
 void TextureCache::Packing::storedSize(int w, int h, bool premultiplied, int* storedW, int* storedH) const {
-    const bool shrinks = premultiplied && (w > sharedMaxSide || h > sharedMaxSide);
+    const bool shrinks = premultiplied && !fitsPage(w, h);
     *storedW = shrinks ? shrunkSide(w, largeScaleX) : w;
     *storedH = shrinks ? shrunkSide(h, largeScaleY) : h;
 }

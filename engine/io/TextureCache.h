@@ -57,6 +57,8 @@ public:
         int sharedMaxSide = kSharedMaxSide;
 
         static constexpr int kSharedMaxSide = 512;
+        // Whether a w × h picture is small enough for the shared pages.
+        bool fitsPage(int w, int h) const { return w <= sharedMaxSide && h <= sharedMaxSide; }
         // The size a w × h picture is stored at: only premultiplied pixels
         // may be stored shrunk (a straight-alpha mean would darken edges).
         void storedSize(int w, int h, bool premultiplied, int* storedW, int* storedH) const;
