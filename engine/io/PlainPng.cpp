@@ -204,9 +204,12 @@ private:
             uint8_t* row = m_rowAt(m_y);
             if (!unfilter(filtered[0], filtered + 1, m_y ? m_prior : m_above.data(), row, m_rowBytes))
                 return false;
-            if (m_rowRead) (*m_rowRead)(m_y, row);
+            // The row above is handed on only now: its reader may change it
+            // (premultiply it), and this row's filter needed it as it was.
+            if (m_rowRead && m_y > 0) (*m_rowRead)(m_y - 1, m_prior);
             m_prior = row;
         }
+        if (m_rowRead && whole()) (*m_rowRead)(m_height - 1, m_prior);
         nextBatch();
         return true;
     }
@@ -217,7 +220,7 @@ private:
     const std::function<void(int, uint8_t*)>* m_rowRead;
     std::vector<uint8_t> m_batch;  // filtered rows, each after its filter byte
     std::vector<uint8_t> m_above;  // the zero row above the first
-    const uint8_t* m_prior = nullptr;
+    uint8_t* m_prior = nullptr;
     z_stream m_stream{};
     bool m_started = false;
     int m_y = 0, m_inBatch = 0;

@@ -12,7 +12,8 @@ namespace stage {
 // byte), and the largest picture's decode is what a scene's first frame
 // waits for. Row `y` is written where `rowAt(y)` says; the row before must
 // still be there (the filters read it); `rowRead(y, row)`, when given, is
-// told of each row once it is whole. The pixels are the ones libpng gives.
+// told of each row once it is whole and the row below is unfiltered, so it
+// may change the row (premultiply it). The pixels are the ones libpng gives.
 //
 // False when the file is of another kind or anything in it is amiss (then
 // rows may have been written already): the caller reads it with libpng,

@@ -129,6 +129,13 @@ PngKind interlaced() {
     return k;
 }
 
+// The pixels with their colour multiplied by their alpha, rounded to the nearest.
+std::vector<uint8_t> premultiplied(std::vector<uint8_t> rgba) {
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        for (int c = 0; c < 3; ++c) rgba[i + c] = uint8_t((rgba[i + c] * rgba[i + 3] + 127) / 255);
+    return rgba;
+}
+
 const png_color kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
 }  // namespace
@@ -139,10 +146,7 @@ TEST_P(PngPixels, DecodeToTheRgbaPixelsTheyShow) {
     for (bool multiply : {false, true}) {
         stage::DecodedImage image = stage::decodeImageFile(path, k.width, k.height, multiply);
         ASSERT_EQ(image.error, "");
-        std::vector<uint8_t> want = k.want;
-        if (multiply)
-            for (size_t i = 0; i < want.size(); i += 4)
-                for (int c = 0; c < 3; ++c) want[i + c] = uint8_t((want[i + c] * want[i + 3] + 127) / 255);
+        const std::vector<uint8_t> want = multiply ? premultiplied(k.want) : k.want;
         ASSERT_EQ(image.rgba.size(), want.size());
         for (size_t i = 0; i < want.size(); ++i)
             EXPECT_EQ(int(image.rgba[i]), int(want[i]))
@@ -281,8 +285,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Art is 8-bit RGBA, not interlaced: read without libpng. Each filter a row
 // can be written with, on pixels that wrap round (sums past 255) and tie in
-// the Paeth predictor, gives the pixels written, whole or row by row; a file
-// of that kind cut short still fails with its reason.
+// the Paeth predictor, gives the pixels written, whole or row by row, and
+// premultiplied as read; a file of that kind cut short still fails with its
+// reason.
 TEST_F(PngFiles, PlainRgbaFilesGiveThePixelsWrittenWhateverTheFilter) {
     const struct {
         const char* name;
@@ -313,6 +318,13 @@ TEST_F(PngFiles, PlainRgbaFilesGiveThePixelsWrittenWhateverTheFilter) {
             [&](int, uint8_t* row) { rows.insert(rows.end(), row, row + k.width * 4); }, why))
             << c.name;
         EXPECT_EQ(rows, k.want) << c.name << " (row by row)";
+        // Premultiplied as each row is read, whole and stored narrower: the
+        // rows below are still unfiltered from the rows as they were.
+        const std::vector<uint8_t> multiplied = premultiplied(k.want);
+        EXPECT_EQ(stage::decodeImageFile(path, k.width, k.height, true).rgba, multiplied) << c.name;
+        EXPECT_EQ(stage::decodeImageFile(path, k.width, k.height, true, k.width - 1, 0).rgba,
+                  stage::shrinkPicture(multiplied, k.width, k.height, k.width - 1, k.height))
+            << c.name << " (narrower)";
 
         std::ifstream in(path, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
