@@ -1,16 +1,15 @@
 #include "engine/io/PlainPng.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/io/PngUnfilter.h"
 
 namespace stage {
 
@@ -19,6 +18,52 @@ namespace {
 uint32_t bigEndian(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
+
+// The signature, IHDR's head, its data and CRC.
+constexpr size_t kStartBytes = 8 + 8 + 13 + 4;
+
+// Whether the file starts as a picture of the one kind read here, of this size.
+bool plainStart(const uint8_t* start, int width, int height) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (width <= 0 || height <= 0) return false;
+    if (std::memcmp(start, kSignature, 8) != 0) return false;
+    if (bigEndian(start + 8) != 13 || std::memcmp(start + 12, "IHDR", 4) != 0) return false;
+    const uint8_t* head = start + 16;
+    // 8 bits a sample, RGBA, the one compression and filter method, not interlaced.
+    return bigEndian(head) == uint32_t(width) && bigEndian(head + 4) == uint32_t(height) && head[8] == 8 &&
+           head[9] == 6 && head[10] == 0 && head[11] == 0 && head[12] == 0;
+}
+
+// What a chunk's type says to the reader.
+enum class Chunk { Pixels, End, Skipped, Unknown };
+
+Chunk chunkOf(const uint8_t* type) {
+    if (std::memcmp(type, "IDAT", 4) == 0) return Chunk::Pixels;
+    if (std::memcmp(type, "IEND", 4) == 0) return Chunk::End;
+    // A chunk that matters and is not known here stops the read.
+    if ((type[0] & 0x20) == 0 && std::memcmp(type, "PLTE", 4) != 0) return Chunk::Unknown;
+    return Chunk::Skipped;
+}
+
+// Unfiltered rows handed on one row late: the row's reader may change it
+// (premultiply it), and the next row's filter needs it as it was.
+class RowHandOver {
+public:
+    explicit RowHandOver(const std::function<void(int, uint8_t*)>* rowRead) : m_rowRead(rowRead) {}
+    void unfiltered(int y, uint8_t* row) {
+        if (m_rowRead && y > 0) (*m_rowRead)(y - 1, m_last);
+        m_last = row;
+    }
+    void lastRow(int y) {
+        if (m_rowRead) (*m_rowRead)(y, m_last);
+    }
+
+private:
+    const std::function<void(int, uint8_t*)>* m_rowRead;
+    uint8_t* m_last = nullptr;
+};
+
+// --- a row at a time --------------------------------------------------------
 
 // The file, read a piece at a time (a worker holds no more of it than that).
 class FileReader {
@@ -36,121 +81,6 @@ private:
     FILE* m_file;
 };
 
-#if defined(__SSE2__)
-
-// One pixel in the low lanes of a vector, and back.
-__m128i loadPixel(const uint8_t* p) {
-    int v;
-    std::memcpy(&v, p, 4);
-    return _mm_cvtsi32_si128(v);
-}
-
-void storePixel(uint8_t* p, __m128i x) {
-    const int v = _mm_cvtsi128_si32(x);
-    std::memcpy(p, &v, 4);
-}
-
-// A PNG row of 4-byte pixels unfiltered: `in` the filtered bytes, `prior`
-// the row above (unfiltered), `n` bytes. Sub, average and Paeth depend on the
-// pixel to the left, so they go a pixel at a time; up goes 16 bytes at a time.
-bool unfilter(int filter, const uint8_t* in, const uint8_t* prior, uint8_t* out, size_t n) {
-    const __m128i zero = _mm_setzero_si128();
-    switch (filter) {
-        case 0:
-            std::memcpy(out, in, n);
-            return true;
-        case 1: {
-            __m128i left = zero;
-            for (size_t i = 0; i < n; i += 4) {
-                left = _mm_add_epi8(left, loadPixel(in + i));
-                storePixel(out + i, left);
-            }
-            return true;
-        }
-        case 2: {
-            size_t i = 0;
-            for (; i + 16 <= n; i += 16) {
-                const __m128i sum =
-                    _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(prior + i)));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sum);
-            }
-            for (; i < n; ++i) out[i] = uint8_t(in[i] + prior[i]);
-            return true;
-        }
-        case 3: {
-            // The mean rounded down: the rounded-up mean less the odd bit.
-            const __m128i one = _mm_set1_epi8(1);
-            __m128i left = zero;
-            for (size_t i = 0; i < n; i += 4) {
-                const __m128i up = loadPixel(prior + i);
-                const __m128i mean =
-                    _mm_sub_epi8(_mm_avg_epu8(left, up), _mm_and_si128(_mm_xor_si128(left, up), one));
-                left = _mm_add_epi8(mean, loadPixel(in + i));
-                storePixel(out + i, left);
-            }
-            return true;
-        }
-        case 4: {
-            // In 16-bit lanes: a left, b above, c above-left; the predictor
-            // is whichever is nearest a + b - c, a before b before c on ties.
-            __m128i a = zero, c = zero;
-            for (size_t i = 0; i < n; i += 4) {
-                const __m128i b = _mm_unpacklo_epi8(loadPixel(prior + i), zero);
-                __m128i pa = _mm_sub_epi16(b, c), pb = _mm_sub_epi16(a, c);
-                __m128i pc = _mm_add_epi16(pa, pb);
-                pa = _mm_max_epi16(pa, _mm_sub_epi16(zero, pa));
-                pb = _mm_max_epi16(pb, _mm_sub_epi16(zero, pb));
-                pc = _mm_max_epi16(pc, _mm_sub_epi16(zero, pc));
-                const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
-                const __m128i cOverB = _mm_cmpgt_epi16(pb, pc);
-                const __m128i bOrC = _mm_or_si128(_mm_andnot_si128(cOverB, b), _mm_and_si128(cOverB, c));
-                const __m128i predictor = _mm_or_si128(_mm_andnot_si128(notA, a), _mm_and_si128(notA, bOrC));
-                const __m128i pixel = _mm_add_epi8(_mm_packus_epi16(predictor, zero), loadPixel(in + i));
-                storePixel(out + i, pixel);
-                a = _mm_unpacklo_epi8(pixel, zero);
-                c = b;
-            }
-            return true;
-        }
-        default:
-            return false;
-    }
-}
-
-#else
-
-bool unfilter(int filter, const uint8_t* in, const uint8_t* prior, uint8_t* out, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-        const int a = i >= 4 ? out[i - 4] : 0, b = prior[i], c = i >= 4 ? prior[i - 4] : 0;
-        int predictor = 0;
-        switch (filter) {
-            case 0:
-                break;
-            case 1:
-                predictor = a;
-                break;
-            case 2:
-                predictor = b;
-                break;
-            case 3:
-                predictor = (a + b) / 2;
-                break;
-            case 4: {
-                const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-                predictor = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-                break;
-            }
-            default:
-                return false;
-        }
-        out[i] = uint8_t(in[i] + predictor);
-    }
-    return true;
-}
-
-#endif
-
 // Inflates the IDAT chunks' stream and hands each row on, unfiltered.
 class RowInflater {
 public:
@@ -159,7 +89,7 @@ public:
         : m_rowBytes(size_t(width) * 4),
           m_height(height),
           m_rowAt(rowAt),
-          m_rowRead(rowRead),
+          m_handOver(rowRead),
           m_batch(kBatchRows * (m_rowBytes + 1)),
           m_above(m_rowBytes, 0) {}
     ~RowInflater() {
@@ -202,14 +132,12 @@ private:
         for (int k = 0; k < m_inBatch; ++k, ++m_y) {
             const uint8_t* filtered = m_batch.data() + size_t(k) * (m_rowBytes + 1);
             uint8_t* row = m_rowAt(m_y);
-            if (!unfilter(filtered[0], filtered + 1, m_y ? m_prior : m_above.data(), row, m_rowBytes))
+            if (!unfilterPngRow(filtered[0], filtered + 1, m_y ? m_prior : m_above.data(), row, m_rowBytes))
                 return false;
-            // The row above is handed on only now: its reader may change it
-            // (premultiply it), and this row's filter needed it as it was.
-            if (m_rowRead && m_y > 0) (*m_rowRead)(m_y - 1, m_prior);
+            m_handOver.unfiltered(m_y, row);
             m_prior = row;
         }
-        if (m_rowRead && whole()) (*m_rowRead)(m_height - 1, m_prior);
+        if (whole()) m_handOver.lastRow(m_height - 1);
         nextBatch();
         return true;
     }
@@ -217,54 +145,119 @@ private:
     const size_t m_rowBytes;
     const int m_height;
     const std::function<uint8_t*(int)>& m_rowAt;
-    const std::function<void(int, uint8_t*)>* m_rowRead;
+    RowHandOver m_handOver;
     std::vector<uint8_t> m_batch;  // filtered rows, each after its filter byte
     std::vector<uint8_t> m_above;  // the zero row above the first
-    uint8_t* m_prior = nullptr;
+    const uint8_t* m_prior = nullptr;
     z_stream m_stream{};
     bool m_started = false;
     int m_y = 0, m_inBatch = 0;
 };
 
+// --- the whole picture at once ----------------------------------------------
+
+// The whole file: the compressed art is small beside its pixels.
+bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return false;
+    const long size = std::ftell(file.get());
+    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return false;
+    bytes.resize(size_t(size));
+    return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+}
+
+// Moves the IDAT chunks' data together at the file's start and gives its
+// length: the deflate stream whole. 0 when the file is amiss.
+size_t gatherStream(std::vector<uint8_t>& file) {
+    size_t stream = 0;
+    bool inPixels = false;
+    for (size_t at = kStartBytes; file.size() - at >= 8;) {
+        const uint32_t length = bigEndian(file.data() + at);
+        const Chunk chunk = chunkOf(file.data() + at + 4);
+        if (length > 0x7FFFFFFFu) return 0;
+        if (chunk == Chunk::Unknown) return 0;
+        // The pixels' chunks come one after another: the first other one ends them.
+        if (chunk == Chunk::End || (inPixels && chunk != Chunk::Pixels)) break;
+        if (file.size() - at - 8 < size_t(length) + 4) return 0;  // cut short
+        if (chunk == Chunk::Pixels) {
+            std::memmove(file.data() + stream, file.data() + at + 8, length);
+            stream += length;
+            inPixels = true;
+        }
+        at += 8 + size_t(length) + 4;
+    }
+    return stream;
+}
+
+// A zlib stream's two-byte head: deflate, no preset dictionary.
+bool deflateHead(const uint8_t* head) {
+    return (head[0] & 0x0F) == 8 && (head[1] & 0x20) == 0 && ((head[0] << 8) | head[1]) % 31 == 0;
+}
+
 }  // namespace
 
 bool readPlainPng(const std::string& path, int width, int height, const std::function<uint8_t*(int y)>& rowAt,
                   const std::function<void(int y, uint8_t* rgba)>* rowRead) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (width <= 0 || height <= 0) return false;
     FileReader file(path);
-    uint8_t start[8 + 8 + 13 + 4];  // signature, IHDR's head, its data and CRC
-    if (!file.read(start, sizeof start) || std::memcmp(start, kSignature, 8) != 0) return false;
-    if (bigEndian(start + 8) != 13 || std::memcmp(start + 12, "IHDR", 4) != 0) return false;
-    const uint8_t* head = start + 16;
-    // 8 bits a sample, RGBA, the one compression and filter method, not interlaced.
-    if (bigEndian(head) != uint32_t(width) || bigEndian(head + 4) != uint32_t(height) || head[8] != 8 ||
-        head[9] != 6 || head[10] != 0 || head[11] != 0 || head[12] != 0)
-        return false;
+    uint8_t start[kStartBytes];
+    if (!file.read(start, sizeof start) || !plainStart(start, width, height)) return false;
     RowInflater rows(width, height, rowAt, rowRead);
     if (!rows.start()) return false;
     std::vector<uint8_t> piece(32 * 1024);
-    uint8_t chunk[8];
-    while (!rows.whole() && file.read(chunk, sizeof chunk)) {
-        const uint32_t length = bigEndian(chunk);
-        const uint8_t* type = chunk + 4;
+    uint8_t head[8];
+    while (!rows.whole() && file.read(head, sizeof head)) {
+        const uint32_t length = bigEndian(head);
+        const Chunk chunk = chunkOf(head + 4);
         if (length > 0x7FFFFFFFu) return false;
-        if (std::memcmp(type, "IDAT", 4) == 0) {
+        if (chunk == Chunk::Pixels) {
             for (uint32_t left = length; left > 0;) {
                 const size_t n = std::min<size_t>(left, piece.size());
                 if (!file.read(piece.data(), n) || !rows.feed(piece.data(), n)) return false;
                 left -= uint32_t(n);
             }
             if (!file.skip(4)) return false;  // its CRC
-        } else if (std::memcmp(type, "IEND", 4) == 0) {
+        } else if (chunk == Chunk::End) {
             break;
-        } else if ((type[0] & 0x20) == 0 && std::memcmp(type, "PLTE", 4) != 0) {
-            return false;  // a chunk that matters and is not known here
-        } else if (!file.skip(size_t(length) + 4)) {
+        } else if (chunk == Chunk::Unknown || !file.skip(size_t(length) + 4)) {
             return false;
         }
     }
     return rows.whole();
+}
+
+bool readPlainPngWhole(const std::string& path, int width, int height, std::vector<uint8_t>& rgba,
+                       const std::function<void(int y, uint8_t* rgba)>* rowRead) {
+    std::vector<uint8_t> file;
+    if (!readFile(path, file) || file.size() < kStartBytes || !plainStart(file.data(), width, height))
+        return false;
+    const size_t stream = gatherStream(file);
+    if (stream < 2 || !deflateHead(file.data())) return false;
+    // Inflated where the pixels go: each row's filter byte before it, so
+    // the buffer holds a byte a row more than the pixels.
+    const size_t rowBytes = size_t(width) * 4, filtered = (rowBytes + 1) * size_t(height);
+    rgba.resize(filtered);
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    if (!inflater) return false;
+    size_t inflated = 0;
+    // The raw deflate stream after the zlib head: its checksum is not checked.
+    const libdeflate_result result = libdeflate_deflate_decompress(inflater, file.data() + 2, stream - 2,
+                                                                   rgba.data(), filtered, &inflated);
+    libdeflate_free_decompressor(inflater);
+    std::vector<uint8_t>().swap(file);
+    if (result != LIBDEFLATE_SUCCESS || inflated != filtered) return false;
+    // Unfiltered in place, top to bottom: row y moves y + 1 bytes back.
+    const std::vector<uint8_t> above(rowBytes, 0);
+    RowHandOver handOver(rowRead);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* in = rgba.data() + size_t(y) * (rowBytes + 1);
+        uint8_t* row = rgba.data() + size_t(y) * rowBytes;
+        if (!unfilterPngRow(in[0], in + 1, y ? row - rowBytes : above.data(), row, rowBytes)) return false;
+        handOver.unfiltered(y, row);
+    }
+    handOver.lastRow(height - 1);
+    rgba.resize(rowBytes * size_t(height));
+    return true;
 }
 
 }  // namespace stage

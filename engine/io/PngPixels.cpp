@@ -133,10 +133,7 @@ bool readPng(PngRead& r, const std::string& path, std::string& why) {
 bool readPngPixels(const std::string& path, int width, int height, std::vector<uint8_t>& rgba,
                    std::string& why, const std::function<void(int y, uint8_t* rgba)>& rowRead) {
     // Most art is read without libpng; anything else, or anything amiss, by it.
-    rgba.resize(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 4);
-    const size_t stride = size_t(std::max(width, 0)) * 4;
-    const std::function<uint8_t*(int)> at = [&](int y) { return rgba.data() + size_t(y) * stride; };
-    if (readPlainPng(path, width, height, at, rowRead ? &rowRead : nullptr)) return true;
+    if (readPlainPngWhole(path, width, height, rgba, rowRead ? &rowRead : nullptr)) return true;
     rgba.clear();
     PngRead r;
     r.width = width;

@@ -44,6 +44,15 @@ void premultiplyAlpha(uint8_t* rgba, size_t count) {
     for (; i + 4 <= count; i += 4) {
         uint8_t* p = rgba + i * 4;
         const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Four opaque pixels stay as they are and four clear ones become
+        // zero: most of the art is one or the other.
+        const __m128i alphas = _mm_and_si128(px, alpha);
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alpha));
+        if (opaque == 0xFFFF) continue;
+        if (opaque == 0 && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), zero);
+            continue;
+        }
         const __m128i colours =
             _mm_packus_epi16(times(_mm_unpacklo_epi8(px, zero)), times(_mm_unpackhi_epi8(px, zero)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p),

@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace stage {
 
 namespace {
@@ -26,10 +30,24 @@ AlphaExtent measureAlpha(const uint8_t* rgba, int width, int height) {
 
 void AlphaMeasure::addRow(int y, const uint8_t* row) {
     if (m_width <= 0) return;
-    // The row whole in one pass of word-wide AND and OR (vectorised): all
-    // opaque when every alpha has all bits, visible when any has one.
+    // The row whole in one pass of word-wide AND and OR: all opaque when
+    // every alpha has all bits, visible when any has one.
     uint32_t rowAll = ~0u, rowAny = 0;
-    for (int x = 0; x < m_width; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time (the compiler leaves the word loop as it is).
+    __m128i all = _mm_set1_epi32(-1), any = _mm_setzero_si128();
+    for (; x + 4 <= m_width; x += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + size_t(x) * 4));
+        all = _mm_and_si128(all, four);
+        any = _mm_or_si128(any, four);
+    }
+    all = _mm_and_si128(all, _mm_shuffle_epi32(all, 0x4E));
+    any = _mm_or_si128(any, _mm_shuffle_epi32(any, 0x4E));
+    rowAll = uint32_t(_mm_cvtsi128_si32(_mm_and_si128(all, _mm_shuffle_epi32(all, 0xB1))));
+    rowAny = uint32_t(_mm_cvtsi128_si32(_mm_or_si128(any, _mm_shuffle_epi32(any, 0xB1))));
+#endif
+    for (; x < m_width; ++x) {
         uint32_t px;
         std::memcpy(&px, row + size_t(x) * 4, 4);
         rowAll &= px;
@@ -37,12 +55,26 @@ void AlphaMeasure::addRow(int y, const uint8_t* row) {
     }
     m_all &= rowAll;
     if (alphaOf(rowAny) == 0) return;
-    // Then only its ends are searched.
-    int first = 0, last = m_width - 1;
-    while (row[size_t(first) * 4 + 3] == 0) ++first;
-    while (row[size_t(last) * 4 + 3] == 0) --last;
-    if (m_maxX < 0 || first < m_minX) m_minX = first;
-    m_maxX = std::max(m_maxX, last);
+    // Then only its ends are searched, and only as far as they could widen
+    // the box found so far.
+    if (m_maxX < 0) {
+        int first = 0, last = m_width - 1;
+        while (row[size_t(first) * 4 + 3] == 0) ++first;
+        while (row[size_t(last) * 4 + 3] == 0) --last;
+        m_minX = first;
+        m_maxX = last;
+    } else {
+        for (int first = 0; first < m_minX; ++first)
+            if (row[size_t(first) * 4 + 3] != 0) {
+                m_minX = first;
+                break;
+            }
+        for (int last = m_width - 1; last > m_maxX; --last)
+            if (row[size_t(last) * 4 + 3] != 0) {
+                m_maxX = last;
+                break;
+            }
+    }
     if (m_minY < 0) m_minY = y;
     m_maxY = y;
 }

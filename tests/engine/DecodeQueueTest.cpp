@@ -94,12 +94,17 @@ protected:
 }  // namespace
 
 TEST(Premultiply, EveryColourAndAlphaPairIsRoundedExactly) {
-    // Every (colour, alpha) pair in each of the three colour bytes, and a tail
-    // shorter than the vector block.
+    // Every (colour, alpha) pair in each of the three colour bytes, blocks of
+    // four that are opaque or clear but for one pixel, or mix the two, and
+    // a tail shorter than the vector block.
     std::vector<uint8_t> px;
     for (unsigned a = 0; a < 256; ++a)
         for (unsigned c = 0; c < 256; ++c)
             px.insert(px.end(), {uint8_t(c), uint8_t(255 - c), uint8_t(c ^ 0x5A), uint8_t(a)});
+    const uint8_t mixed[][4] = {{255, 255, 255, 254}, {254, 255, 255, 255}, {0, 0, 0, 1},
+                                {1, 0, 0, 0},         {0, 255, 0, 255},     {255, 0, 255, 0}};
+    for (const auto& alphas : mixed)
+        for (uint8_t a : alphas) px.insert(px.end(), {200, 100, 50, a});
     px.insert(px.end(), {10, 20, 30, 40, 250, 251, 252, 253, 7, 8, 9, 255});
     const std::vector<uint8_t> want = multipliedCopy(px);
     premultiplyAlpha(px.data(), px.size() / 4);

@@ -15,6 +15,7 @@
 
 #include "engine/io/DecodeQueue.h"
 #include "engine/io/PictureShrink.h"
+#include "engine/io/PlainPng.h"
 #include "engine/io/PngPixels.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +35,7 @@ struct PngKind {
     png_color_16 key{};
     std::vector<uint8_t> want;  // RGBA8
     int filters = 0;            // PNG_FILTER_…: the writer's own choice when 0
+    int idatBytes = 0;          // the most each IDAT chunk holds: the writer's own choice when 0
 };
 
 void PrintTo(const PngKind& k, std::ostream* os) {
@@ -70,6 +72,7 @@ bool writePng(const std::string& path, const PngKind& k, std::vector<png_bytep>&
             png_set_tRNS(png, info, k.paletteAlpha.data(), int(k.paletteAlpha.size()), nullptr);
         if (k.transparentKey) png_set_tRNS(png, info, nullptr, 0, &k.key);
         if (k.filters) png_set_filter(png, PNG_FILTER_TYPE_BASE, k.filters);
+        if (k.idatBytes) png_set_compression_buffer_size(png, size_t(k.idatBytes));
         png_write_info(png, info);
         if (k.bitDepth < 8) png_set_packing(png);
         png_write_image(png, rows.data());
@@ -285,55 +288,90 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Art is 8-bit RGBA, not interlaced: read without libpng. Each filter a row
 // can be written with, on pixels that wrap round (sums past 255) and tie in
-// the Paeth predictor, gives the pixels written, whole or row by row, and
-// premultiplied as read; a file of that kind cut short still fails with its
-// reason.
+// the Paeth predictor, or that repeat along a row (clear margins, flat
+// colour, runs ending inside and across a vector's four pixels), in one
+// IDAT chunk or many, gives the pixels written: whole, row by row, and
+// premultiplied as read. A file of that kind cut short or with its stream
+// damaged is refused by that reader and fails with its reason.
 TEST_F(PngFiles, PlainRgbaFilesGiveThePixelsWrittenWhateverTheFilter) {
     const struct {
         const char* name;
         int filters;
-    } cases[] = {{"None", PNG_FILTER_NONE},   {"Sub", PNG_FILTER_SUB},     {"Up", PNG_FILTER_UP},
-                 {"Average", PNG_FILTER_AVG}, {"Paeth", PNG_FILTER_PAETH}, {"Mixed", PNG_ALL_FILTERS}};
-    for (const auto& c : cases) {
-        PngKind k{c.name, 37, 9, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}, {}, {}, false, {}, {}, c.filters};
-        uint32_t seed = 12345;
-        for (int y = 0; y < k.height; ++y)
-            for (int x = 0; x < k.width * 4; ++x) {
-                seed = seed * 1103515245u + 12345u;
-                // Flat runs (ties), steps and noise.
-                const unsigned v = x % 11 < 4   ? 200u + unsigned(y)
-                                   : x % 11 < 7 ? unsigned(x * 9 + y * 50)
-                                                : seed >> 24;
-                k.samples.push_back(v & 0xFF);
-                k.want.push_back(uint8_t(v));
-            }
-        const std::string path = write(k);
-        std::vector<uint8_t> rgba;
-        std::string why;
-        ASSERT_TRUE(stage::readPngPixels(path, k.width, k.height, rgba, why)) << c.name << ": " << why;
-        EXPECT_EQ(rgba, k.want) << c.name;
-        std::vector<uint8_t> rows;
-        ASSERT_TRUE(stage::readPngRows(
-            path, k.width, k.height,
-            [&](int, uint8_t* row) { rows.insert(rows.end(), row, row + k.width * 4); }, why))
-            << c.name;
-        EXPECT_EQ(rows, k.want) << c.name << " (row by row)";
-        // Premultiplied as each row is read, whole and stored narrower: the
-        // rows below are still unfiltered from the rows as they were.
-        const std::vector<uint8_t> multiplied = premultiplied(k.want);
-        EXPECT_EQ(stage::decodeImageFile(path, k.width, k.height, true).rgba, multiplied) << c.name;
-        EXPECT_EQ(stage::decodeImageFile(path, k.width, k.height, true, k.width - 1, 0).rgba,
-                  stage::shrinkPicture(multiplied, k.width, k.height, k.width - 1, k.height))
-            << c.name << " (narrower)";
+    } filters[] = {{"None", PNG_FILTER_NONE},   {"Sub", PNG_FILTER_SUB},     {"Up", PNG_FILTER_UP},
+                   {"Average", PNG_FILTER_AVG}, {"Paeth", PNG_FILTER_PAETH}, {"Mixed", PNG_ALL_FILTERS}};
+    const auto noise = [](int x, int y, uint32_t& seed) {
+        seed = seed * 1103515245u + 12345u;
+        // Flat runs (ties), steps and noise, a byte at a time.
+        return x % 11 < 4 ? 200u + unsigned(y) : x % 11 < 7 ? unsigned(x * 9 + y * 50) : seed >> 24;
+    };
+    const auto repeats = [](int x, int y, uint32_t&) {
+        const int pixel = x / 4, channel = x % 4;
+        // Clear at the left, then runs of 1 to 4 pixels (longer lower
+        // down), then one colour a row, another the row below.
+        const unsigned run = pixel < 5 ? 0u : pixel < 26 ? unsigned((pixel - 5) / (1 + y % 4)) + 1 : 40u + y;
+        return run == 0 ? 0u : run * (37u + 60u * unsigned(channel)) + unsigned(channel == 3) * 90u;
+    };
+    const struct {
+        const char* name;
+        unsigned (*value)(int x, int y, uint32_t& seed);
+        int idatBytes;  // the writer's IDAT size; 0: its own
+    } pictures[] = {{"Noise", +noise, 0}, {"Repeats", +repeats, 0}, {"NoiseInSmallChunks", +noise, 40}};
+    for (const auto& picture : pictures)
+        for (const auto& f : filters) {
+            const std::string name = std::string(picture.name) + f.name;
+            PngKind k{name.c_str(), 37, 9,        PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}, {}, {}, false,
+                      {},           {}, f.filters};
+            k.idatBytes = picture.idatBytes;
+            uint32_t seed = 12345;
+            for (int y = 0; y < k.height; ++y)
+                for (int x = 0; x < k.width * 4; ++x) {
+                    const unsigned v = picture.value(x, y, seed);
+                    k.samples.push_back(v & 0xFF);
+                    k.want.push_back(uint8_t(v));
+                }
+            const std::string path = write(k);
+            std::vector<uint8_t> whole;
+            EXPECT_TRUE(stage::readPlainPngWhole(path, k.width, k.height, whole, nullptr)) << name;
+            EXPECT_EQ(whole, k.want) << name;
+            std::vector<uint8_t> rows, two(size_t(k.width) * 8);
+            const std::function<uint8_t*(int)> at = [&](int y) {
+                return two.data() + size_t(y & 1) * two.size() / 2;
+            };
+            const std::function<void(int, uint8_t*)> row = [&](int, uint8_t* r) {
+                rows.insert(rows.end(), r, r + k.width * 4);
+            };
+            EXPECT_TRUE(stage::readPlainPng(path, k.width, k.height, at, &row)) << name;
+            EXPECT_EQ(rows, k.want) << name << " (row by row)";
+            // Premultiplied as each row is read, whole and stored narrower: the
+            // rows below are still unfiltered from the rows as they were.
+            const std::vector<uint8_t> multiplied = premultiplied(k.want);
+            EXPECT_EQ(stage::decodeImageFile(path, k.width, k.height, true).rgba, multiplied) << name;
+            EXPECT_EQ(stage::decodeImageFile(path, k.width, k.height, true, k.width - 1, 0).rgba,
+                      stage::shrinkPicture(multiplied, k.width, k.height, k.width - 1, k.height))
+                << name << " (narrower)";
 
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string cut = (m_dir / (std::string(c.name) + "Cut.png")).string();
-        std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * 2 / 3);
-        stage::DecodedImage image = stage::decodeImageFile(cut, k.width, k.height, true);
-        EXPECT_TRUE(image.rgba.empty()) << c.name;
-        EXPECT_EQ(image.error.rfind("pixels unreadable (", 0), 0u) << c.name << ": " << image.error;
-    }
+            std::ifstream in(path, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string damaged = bytes;
+            // The first block's head, after the IDAT chunk's head and the stream's: a kind that does not
+            // exist.
+            damaged[bytes.find("IDAT") + 4 + 2] = char(0xFF);
+            const struct {
+                const char* what;
+                std::string content;
+            } broken[] = {{"cut", bytes.substr(0, bytes.size() * 2 / 3)}, {"damaged", damaged}};
+            for (const auto& b : broken) {
+                const std::string file = (m_dir / (name + b.what + ".png")).string();
+                std::ofstream(file, std::ios::binary) << b.content;
+                std::vector<uint8_t> none;
+                EXPECT_FALSE(stage::readPlainPngWhole(file, k.width, k.height, none, nullptr))
+                    << name << b.what;
+                stage::DecodedImage image = stage::decodeImageFile(file, k.width, k.height, true);
+                EXPECT_TRUE(image.rgba.empty()) << name << " " << b.what;
+                EXPECT_EQ(image.error.rfind("pixels unreadable (", 0), 0u)
+                    << name << " " << b.what << ": " << image.error;
+            }
+        }
 }
 
 // Files a picture cannot come from: each gives no pixels and says why.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/render/TextureTrim.h"
@@ -37,6 +38,45 @@ TEST(TextureTrimTest, TheVisibleBoxAndOpacityOfAPicture) {
     for (const Case& c : cases) {
         std::vector<uint8_t> p = picture(c.w, c.h, c.x, c.y, c.bw, c.bh, c.alpha, c.rest);
         stage::AlphaExtent e = stage::measureAlpha(p.data(), c.w, c.h);
+        EXPECT_EQ(e.x, c.want.x) << c.name;
+        EXPECT_EQ(e.y, c.want.y) << c.name;
+        EXPECT_EQ(e.w, c.want.w) << c.name;
+        EXPECT_EQ(e.h, c.want.h) << c.name;
+        EXPECT_EQ(e.opaque, c.want.opaque) << c.name;
+    }
+}
+
+// Rows that each show a different part: the box is that of them all, and
+// a pixel past the last whole four of a row counts as any other. Drawn as
+// text: '.' clear (with colour under it), '+' translucent, 'o' opaque.
+TEST(TextureTrimTest, TheBoxTakesInEveryRowAndEveryPixelOfIt) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> rows;
+        stage::AlphaExtent want;
+    };
+    const Case cases[] = {
+        {"rows widen the box left and right",
+         {"...o.....", "..oo.....", ".....+...", "+.......o", "...o....."},
+         {0, 0, 9, 5, false}},
+        {"a row widens it by one pixel each way", {"....o....", "...o.o..."}, {3, 0, 3, 2, false}},
+        {"one faint pixel inside a four", {".........", ".....+..."}, {5, 1, 1, 1, false}},
+        {"opaque but one pixel inside a four", {"ooooooooo", "ooooo+ooo"}, {0, 0, 9, 2, false}},
+        {"a narrower row after a wide one",
+         {".........", ".ooooooo.", "....o....", "........."},
+         {1, 1, 7, 2, false}},
+        {"only the last pixel, past the last four", {".........", "........+"}, {8, 1, 1, 1, false}},
+        {"opaque but the last pixel", {"ooooooooo", "oooooooo+"}, {0, 0, 9, 2, false}},
+        {"opaque throughout, nine wide", {"ooooooooo", "ooooooooo"}, {0, 0, 9, 2, true}},
+        {"clear throughout", {".........", "........."}, {0, 0, 0, 0, false}},
+    };
+    for (const Case& c : cases) {
+        const int w = int(std::string(c.rows[0]).size()), h = int(c.rows.size());
+        std::vector<uint8_t> p;
+        for (const char* row : c.rows)
+            for (int x = 0; x < w; ++x)
+                p.insert(p.end(), {200, 100, 50, uint8_t(row[x] == 'o' ? 255 : row[x] == '+' ? 128 : 0)});
+        const stage::AlphaExtent e = stage::measureAlpha(p.data(), w, h);
         EXPECT_EQ(e.x, c.want.x) << c.name;
         EXPECT_EQ(e.y, c.want.y) << c.name;
         EXPECT_EQ(e.w, c.want.w) << c.name;
