@@ -3,16 +3,34 @@
 #include <algorithm>
 
 #include "engine/io/PictureShrink.h"
+#include "engine/io/PlainPng.h"
 #include "engine/io/PngPixels.h"
 #include "engine/io/Premultiply.h"
 
 namespace stage {
 
+namespace {
+int storedSide(int stored, int side) {
+    return stored > 0 ? std::min(stored, side) : side;
+}
+}  // namespace
+
+size_t decodeBytes(int width, int height, int storedWidth, int storedHeight) {
+    if (width <= 0 || height <= 0) return 0;
+    storedWidth = storedSide(storedWidth, width);
+    storedHeight = storedSide(storedHeight, height);
+    // Narrower only: the stored pixels; otherwise the whole picture is read
+    // first (and shrunk into a copy), inflated where its pixels go.
+    if (storedWidth < width && storedHeight == height) return size_t(storedWidth) * size_t(height) * 4;
+    return plainPngWholeBytes(width, height);
+}
+
 DecodedImage decodeImageFile(const std::string& path, int width, int height, bool multiply, int storedWidth,
-                             int storedHeight, bool withAlpha) {
+                             int storedHeight, bool withAlpha, std::vector<uint8_t> into) {
     DecodedImage out;
-    storedWidth = storedWidth > 0 ? std::min(storedWidth, width) : width;
-    storedHeight = storedHeight > 0 ? std::min(storedHeight, height) : height;
+    if (into.capacity() >= decodeBytes(width, height, storedWidth, storedHeight)) out.rgba = std::move(into);
+    storedWidth = storedSide(storedWidth, width);
+    storedHeight = storedSide(storedHeight, height);
     out.multiplied = multiply;
     if (storedWidth < width && storedHeight == height) {
         // Narrower only (a window of the design's height): shrunk row by row
@@ -58,6 +76,17 @@ DecodedImage decodeImageFile(const std::string& path, int width, int height, boo
     }
     out.alphaMeasured = withAlpha;
     return out;
+}
+
+DecodeJob::DecodeJob(std::string path, int width, int height, bool multiply, int storedWidth,
+                     int storedHeight)
+    : m_path(std::move(path)),
+      m_width(width),
+      m_height(height),
+      m_multiply(multiply),
+      m_storedWidth(storedWidth),
+      m_storedHeight(storedHeight) {
+    m_pixels.reserve(decodeBytes(width, height, storedWidth, storedHeight));
 }
 
 DecodeQueue& DecodeQueue::instance() {
@@ -115,7 +144,7 @@ std::shared_ptr<DecodeJob> DecodeQueue::submit(const std::string& path, int widt
 void DecodeQueue::decode(DecodeJob& job) {
     if (job.m_abandoned.load(std::memory_order_relaxed)) return;
     job.m_result = decodeImageFile(job.m_path, job.m_width, job.m_height, job.m_multiply, job.m_storedWidth,
-                                   job.m_storedHeight, true);
+                                   job.m_storedHeight, true, std::move(job.m_pixels));
     DecodedImage& image = job.m_result;
     if (image.error.empty()) image.alpha.flat = measureFlat(image.rgba.data(), image.width, image.height);
 }

@@ -31,21 +31,20 @@ struct DecodedImage {
 // premultiplying renderer uploads them. Stored smaller than the file when
 // `storedWidth` × `storedHeight` says so (0: the file's size), which only
 // premultiplied pixels may be (multiplied here or in the file). `withAlpha`:
-// the alpha of the pixels as stored is measured too.
+// the alpha of the pixels as stored is measured too. `into`: memory for the
+// pixels, used when it holds at least decodeBytes(...) (kept by the caller's
+// thread, see DecodeQueue::submit).
 DecodedImage decodeImageFile(const std::string& path, int width, int height, bool multiply,
-                             int storedWidth = 0, int storedHeight = 0, bool withAlpha = false);
+                             int storedWidth = 0, int storedHeight = 0, bool withAlpha = false,
+                             std::vector<uint8_t> into = {});
+// The bytes decodeImageFile writes its pixels into, for those arguments.
+size_t decodeBytes(int width, int height, int storedWidth, int storedHeight);
 
 // One file's decode, handed between the main thread and a worker.
 class DecodeJob {
 public:
     DecodeJob(std::string path, int width, int height, bool multiply, int storedWidth = 0,
-              int storedHeight = 0)
-        : m_path(std::move(path)),
-          m_width(width),
-          m_height(height),
-          m_multiply(multiply),
-          m_storedWidth(storedWidth),
-          m_storedHeight(storedHeight) {}
+              int storedHeight = 0);
     // True once a worker has finished it; the pixels are then ready to take.
     bool isDone() const { return m_done.load(std::memory_order_acquire); }
     // Nobody wants the pixels any more (the texture went or let them go): a
@@ -59,6 +58,7 @@ private:
     const int m_width, m_height;
     const bool m_multiply;
     const int m_storedWidth, m_storedHeight;
+    std::vector<uint8_t> m_pixels;  // memory for the pixels, taken by the decode
     State m_state = State::Queued;  // under the queue's lock
     DecodedImage m_result;          // written by whoever decodes, before Done; read after
     std::atomic<bool> m_done{false};
@@ -81,6 +81,16 @@ private:
 // else is shared: decoding reads the file by its full path, without the
 // engine's file utilities or log (errors travel back in the result and are
 // logged by the main thread when it takes the pixels).
+//
+// Memory: a job's pixels are allocated by the thread that submits it (the
+// main thread), not by the worker. With glibc every thread mallocs from a heap
+// of its own; pixels made on a worker and freed on the main thread once
+// uploaded went back to that worker's heap, where only that worker's next
+// decode could use them (4 workers held 15 MB so, free, at the peak of a run
+// through every activity), while the driver's copies of the pictures grew the
+// main thread's heap. Allocated where they are freed, a scene's decodes and
+// its textures reuse one another's memory. Only the address space is taken
+// at submit: the pages are written (and so held) by the decode.
 class DecodeQueue {
 public:
     static DecodeQueue& instance();

@@ -226,6 +226,10 @@ bool readPlainPng(const std::string& path, int width, int height, const std::fun
     return rows.whole();
 }
 
+size_t plainPngWholeBytes(int width, int height) {
+    return (size_t(width) * 4 + 1) * size_t(height);
+}
+
 bool readPlainPngWhole(const std::string& path, int width, int height, std::vector<uint8_t>& rgba,
                        const std::function<void(int y, uint8_t* rgba)>* rowRead) {
     std::vector<uint8_t> file;
@@ -235,7 +239,7 @@ bool readPlainPngWhole(const std::string& path, int width, int height, std::vect
     if (stream < 2 || !deflateHead(file.data())) return false;
     // Inflated where the pixels go: each row's filter byte before it, so
     // the buffer holds a byte a row more than the pixels.
-    const size_t rowBytes = size_t(width) * 4, filtered = (rowBytes + 1) * size_t(height);
+    const size_t rowBytes = size_t(width) * 4, filtered = plainPngWholeBytes(width, height);
     rgba.resize(filtered);
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     if (!inflater) return false;

@@ -31,5 +31,8 @@ bool readPlainPng(const std::string& path, int width, int height, const std::fun
 // there, so no second copy of the picture is held.
 bool readPlainPngWhole(const std::string& path, int width, int height, std::vector<uint8_t>& rgba,
                        const std::function<void(int y, uint8_t* rgba)>* rowRead);
+// The bytes readPlainPngWhole holds in `rgba` while it reads (memory reserved
+// that large is used as it is).
+size_t plainPngWholeBytes(int width, int height);
 
 }  // namespace stage

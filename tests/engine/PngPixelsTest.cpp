@@ -374,6 +374,50 @@ TEST_F(PngFiles, PlainRgbaFilesGiveThePixelsWrittenWhateverTheFilter) {
         }
 }
 
+// A decode ahead writes into memory its submitting thread allocated (so that
+// it goes back to that thread's heap): the pixels are the same as without it,
+// and in that very memory when it is large enough; a form read whole and then
+// shrunk keeps its copy. Both readers: the plain RGBA one and libpng's.
+TEST_F(PngFiles, DecodesIntoTheMemoryItIsGiven) {
+    PngKind plain{"PlainRgba", 6,  4,  PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}, {}, {},
+                  false,       {}, {}, PNG_ALL_FILTERS};
+    for (unsigned i = 0; i < 6 * 4 * 4; ++i) {
+        plain.samples.push_back((i * 37u + 11u) & 0xFF);
+        plain.want.push_back(uint8_t((i * 37u + 11u) & 0xFF));
+    }
+    for (const PngKind& k : {plain, interlaced()}) {
+        const std::string path = write(k);
+        const struct {
+            const char* name;
+            int storedWidth, storedHeight;
+            bool inPlace;
+        } forms[] = {{"whole", 0, 0, true},
+                     {"narrower", k.width - 1, 0, true},
+                     {"smaller both ways", k.width - 1, k.height - 1, false}};
+        for (const auto& f : forms) {
+            const std::string what = std::string(k.name) + ", " + f.name;
+            const stage::DecodedImage want =
+                stage::decodeImageFile(path, k.width, k.height, true, f.storedWidth, f.storedHeight);
+            ASSERT_EQ(want.error, "") << what;
+            const size_t bytes = stage::decodeBytes(k.width, k.height, f.storedWidth, f.storedHeight);
+            for (size_t given : {bytes, bytes - 4}) {
+                std::vector<uint8_t> memory;
+                memory.reserve(given);
+                const uint8_t* at = memory.data();
+                const stage::DecodedImage image = stage::decodeImageFile(
+                    path, k.width, k.height, true, f.storedWidth, f.storedHeight, false, std::move(memory));
+                ASSERT_EQ(image.error, "") << what;
+                EXPECT_EQ(image.width, want.width) << what;
+                EXPECT_EQ(image.height, want.height) << what;
+                EXPECT_EQ(image.rgba, want.rgba) << what << ", " << given << " bytes given";
+                if (given == bytes) {
+                    EXPECT_EQ(image.rgba.data() == at, f.inPlace) << what;
+                }
+            }
+        }
+    }
+}
+
 // Files a picture cannot come from: each gives no pixels and says why.
 TEST_F(PngFiles, ABrokenCutOrResizedFileGivesNoPixelsAndAReason) {
     const std::string good = write(interlaced());
