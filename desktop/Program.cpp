@@ -356,6 +356,7 @@ bool Program::openWindow(std::string* why) {
     m_renderer->setSmallPages(true);
     m_renderer->setKeepStill(true);
     m_renderer->setFillFlatBoxes(true);
+    m_renderer->setHoldLastFrame(true);
     m_renderer->warmUp();
     m_timed = std::make_unique<TimedRenderer>(m_renderer.get());
     stage::log("desktop",

@@ -742,6 +742,12 @@ size_t SdlRenderer::drawKeptStill(const stage::DrawList& list, size_t begin, siz
         m_keptStill = same;
     }
     if (m_keptStill == 0) return begin;
+    copyTargetCopy(outW, outH);
+    m_stats.keptStill = int(m_keptStill);
+    return begin + m_keptStill;
+}
+
+void SdlRenderer::copyTargetCopy(int outW, int outH) {
     const SDL_Color white = {255, 255, 255, 255};
     const float w = float(outW), h = float(outH);
     const SDL_Vertex corners[4] = {
@@ -752,10 +758,8 @@ size_t SdlRenderer::drawKeptStill(const stage::DrawList& list, size_t begin, siz
     SDL_SetTextureBlendMode(m_targetCopy, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(m_renderer, m_targetCopy, corners, 4, order, 6);
     ++m_stats.calls;
-    m_stats.keptStill = int(m_keptStill);
     countPixels(corners, order, 6, false);
     countTexture(m_targetCopy);
-    return begin + m_keptStill;
 }
 
 // --- the frame ---------------------------------------------------------------
@@ -813,7 +817,9 @@ void SdlRenderer::returnFreedMemory() {
     // A fixed mmap threshold instead (every such block a mapping of its own)
     // kept the peak 15 MB lower but made each picture's decode and upload
     // fault in fresh pages: a scene's cold first frame took twice as long.
-    // Handing back takes 1–5 ms, so it waits until the scene has come in.
+    // Handing back takes 1–5 ms, so it waits until the scene has come in
+    // (or is done as a next scene starts waiting, in a frame with little
+    // else to do: SdlRendererHandOver.cpp).
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
@@ -851,8 +857,12 @@ void SdlRenderer::render(const stage::DrawList& list) {
     // later, a popup's pictures, goes before the next one's are uploaded):
     // pictures no node holds go at once.
     const bool sceneGone = list.scenesGone() != m_scenesGone;
-    if (sceneGone || list.scenesAsked() != m_scenesAsked) dropUnusedTextures(0);
+    const bool sceneAsked = list.scenesAsked() != m_scenesAsked;
+    if (sceneGone || sceneAsked) dropUnusedTextures(0);
     if (sceneGone) m_returnMemoryAt = m_frame + kReturnMemoryAfterFrames;
+    // The next scene was made since the last frame (between frames, or by
+    // this frame's input): what it asked for was asked for after that frame.
+    if (sceneAsked) m_asksBeforeNextScene = m_asksByLastFrame;
     m_scenesGone = list.scenesGone();
     m_scenesAsked = list.scenesAsked();
     m_drawnFrom.clear();
@@ -862,13 +872,29 @@ void SdlRenderer::render(const stage::DrawList& list) {
     if (outW <= 0 || outH <= 0) {
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_renderer);
+        m_asksByLastFrame = stage::TextureCache::instance().asks();
         return;
     }
     if (m_storeAtOutputScale) followOutputScale(list.designSize(), outW, outH);
 
+    const stage::DrawTransition& t = list.transition();
+    const bool held =
+        m_holdLastFrame && list.nextSceneWaiting() && t.kind == stage::DrawTransition::Kind::None;
+    if (!held && m_leavingFrameHeld) {
+        // The next scene is in: the target copy keeps still items again.
+        m_leavingFrameHeld = false;
+        m_still.clear();
+        m_keptStill = 0;
+    }
+    if (held && holdsLeavingFrame(outW, outH)) {
+        copyTargetCopy(outW, outH);
+        m_stats.cleared = false;
+        finishFrame();
+        return;
+    }
+
     // The part drawn straight onto the target: all of it, one scene of a
     // fade, or the outgoing scene of a wipe.
-    const stage::DrawTransition& t = list.transition();
     const size_t split = std::min(t.incomingStart, list.size());
     size_t begin = 0, end = list.size();
     if (t.kind == stage::DrawTransition::Kind::RadialWipe ||
@@ -883,6 +909,11 @@ void SdlRenderer::render(const stage::DrawList& list) {
         stage::TextureCache::instance().packing().opaqueShortcuts ? coveringItem(list, begin, end) : end;
     const bool covered = cover < end;
     if (covered) begin = cover;
+    if (held && drawLeavingFrame(list, begin, end, covered, outW, outH)) {
+        m_stats.cleared = false;
+        finishFrame();
+        return;
+    }
     // A transition draws every frame anew (and a wipe needs the target copy).
     size_t from = begin;
     if (m_keepStill && t.kind == stage::DrawTransition::Kind::None) {
@@ -913,11 +944,16 @@ void SdlRenderer::render(const stage::DrawList& list) {
             drawRadialWipe(list, begin, outW, outH);
             break;
     }
+    finishFrame();
+}
+
+void SdlRenderer::finishFrame() {
     m_stats.textures = int(m_drawnFrom.size());
     m_pages.dropSpare();
     if (m_uploadAhead) uploadDecodedAhead();
     if (m_frame % 60 == 0) dropUnusedTextures(kKeepOrphanFrames);
     if (m_frame == m_returnMemoryAt) returnFreedMemory();
+    m_asksByLastFrame = stage::TextureCache::instance().asks();
 }
 
 }  // namespace desktop

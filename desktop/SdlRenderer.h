@@ -89,6 +89,16 @@ public:
     // is what drawing it whole gives. Set for the window, where each pixel's
     // cost shows; headless frames are drawn as they always were.
     void setFillFlatBoxes(bool on) { m_fillFlat = on && m_premultiplied; }
+    // While a new scene waits to come in without a transition (the window's
+    // scene gate holds it until its pictures are uploaded), the frame shown
+    // is the leaving scene's as it was when the wait began: drawn once into
+    // the texture of the target's size and copied from it each frame. The
+    // pictures only the leaving scene asked for go then, before the new
+    // scene's are uploaded, so that the two scenes' pictures are not held
+    // at once: the leaving one is never drawn again. For the window only
+    // (headless frames have no gate); SDL's software renderer draws every
+    // frame whole, as it does the still items.
+    void setHoldLastFrame(bool on) { m_holdLastFrame = on && m_premultiplied; }
     std::string name() const;
     bool premultiplied() const { return m_premultiplied; }
 
@@ -170,6 +180,21 @@ private:
     // first item left to draw (`begin` when none is kept).
     size_t drawKeptStill(const stage::DrawList& list, size_t begin, size_t end, bool covered, int outW,
                          int outH);
+    // Copies the target copy onto the target, pixel for pixel.
+    void copyTargetCopy(int outW, int outH);
+    // Whether the target copy holds the leaving scene's frame for the
+    // target's size, to be shown again (SdlRendererHandOver.cpp, with the two below).
+    bool holdsLeavingFrame(int outW, int outH) const;
+    // The first frame a new scene waits: items [begin, end) drawn into the
+    // target copy and shown from it, then the leaving scene's pictures let
+    // go; false (nothing drawn) when there is no target copy.
+    bool drawLeavingFrame(const stage::DrawList& list, size_t begin, size_t end, bool covered, int outW,
+                          int outH);
+    // Lets go of pictures read from files that were last asked for before the
+    // next scene was (the leaving scene's), but those uploaded ahead and not drawn yet.
+    void letGoOfLeavingPictures();
+    // The frame's last chores: stats, spare pages, uploads ahead, letting go.
+    void finishFrame();
     void flush();
     // Counts the triangles' pixels into the frame's stats.
     double countPixels(const SDL_Vertex* vertices, const int* indices, int indexCount, bool blended);
@@ -227,6 +252,13 @@ private:
     int m_targetCopyW = 0, m_targetCopyH = 0;
     bool m_keepStill = false;
     bool m_fillFlat = false;
+    bool m_holdLastFrame = false;
+    bool m_leavingFrameHeld = false;  // the target copy holds the leaving scene's frame
+    // The texture cache's count of asks when the last frame was done, and
+    // when the next scene was asked for (what only the leaving one asked for
+    // was asked for by then).
+    unsigned long m_asksByLastFrame = 0;
+    unsigned long m_asksBeforeNextScene = 0;
     StillItems m_still;
     size_t m_keptStill = 0;    // items the target copy holds; 0: it holds none
     int m_stillLongerFor = 0;  // frames more items than those kept have stood still

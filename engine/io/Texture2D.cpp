@@ -76,6 +76,11 @@ bool Texture2D::isHeldOutsideCache(unsigned textureId) {
     return t->referenceCount() > (t->m_fromFile ? 1u : 0u);
 }
 
+unsigned long Texture2D::lastAsked(unsigned textureId) {
+    auto it = liveTextures().find(textureId);
+    return it == liveTextures().end() ? 0 : it->second->m_asked;
+}
+
 const std::vector<uint8_t>& Texture2D::pixels() const {
     load(false, false);
     if (m_fromFile &&

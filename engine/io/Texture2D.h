@@ -66,6 +66,11 @@ public:
     // Whether anything but the texture cache holds the texture of that id (a
     // node shows it, an atlas keeps it); false for a texture that is gone.
     static bool isHeldOutsideCache(unsigned textureId);
+    // When the texture cache was last asked for the texture of that id, as
+    // its count of asks then (TextureCache::asks); 0 for one never asked for
+    // (made in memory) or gone. A renderer tells by it the pictures a new
+    // scene asked for from those only the scene it replaces showed.
+    static unsigned long lastAsked(unsigned textureId);
     // Changes whenever the pixels change (glyph atlases grow), so a renderer
     // knows when to upload again.
     unsigned getVersion() const { return m_version; }
@@ -97,6 +102,7 @@ protected:
     bool m_premultipliedFile = false;
     mutable std::shared_ptr<DecodeJob> m_decode;
     mutable int m_copies = 0;
+    unsigned long m_asked = 0;  // TextureCache::asks() when last asked for
     unsigned m_version = 1;
     unsigned m_id;
 };

@@ -31,6 +31,7 @@ Texture2D* TextureCache::addImage(const std::string& file, bool premultipliedFil
     const std::string key = keyFor(file);
     auto it = m_textures.find(key);
     if (it != m_textures.end()) {
+        it->second->m_asked = ++m_asks;
         decodeAhead(it->second);
         return it->second;
     }
@@ -52,6 +53,7 @@ Texture2D* TextureCache::addImage(const std::string& file, bool premultipliedFil
             t->m_premultipliedFile = premultipliedFile;
         }
     }
+    t->m_asked = ++m_asks;
     m_textures[key] = t;
     decodeAhead(t);
     return t;

@@ -35,6 +35,9 @@ public:
     // Pictures asked for and decoding ahead, or decoded and not yet handed
     // over: none left means a scene's pictures are all in a renderer's hands.
     size_t comingAhead() const;
+    // How many times a picture has been asked for (addImage) so far; each
+    // texture keeps the count of its last ask (Texture2D::lastAsked).
+    unsigned long asks() const { return m_asks; }
 
     // How a renderer may store the pictures it uploads; the textures' sizes,
     // and so every node's size, box and touch test, are the same either way.
@@ -74,6 +77,7 @@ private:
     void decodeAhead(Texture2D* texture);
     std::map<std::string, Texture2D*> m_textures;
     Packing m_packing;
+    unsigned long m_asks = 0;
     std::vector<Texture2D*> m_ahead;  // being decoded ahead, in request order (all in m_textures)
 };
 

@@ -79,6 +79,7 @@ public:
         m_vertices.clear();
         m_indices.clear();
         m_transition = {};
+        m_nextSceneWaiting = false;
     }
     void add(const DrawQuad& q) { m_quads.push_back(q); }
     // Adds a run of triangles with the texture, colour, blend and clip of
@@ -106,6 +107,11 @@ public:
     // running will leave, so what only it would have shown later is not coming.
     void setScenesAsked(unsigned long n) { m_scenesAsked = n; }
     unsigned long scenesAsked() const { return m_scenesAsked; }
+    // A new scene waits to come in, without a transition, while its pictures
+    // load (the window's scene gate): what is drawn is the scene it will
+    // replace at once, which is not drawn after that.
+    void setNextSceneWaiting(bool waiting) { m_nextSceneWaiting = waiting; }
+    bool nextSceneWaiting() const { return m_nextSceneWaiting; }
 
 private:
     std::vector<DrawQuad> m_quads;
@@ -115,6 +121,7 @@ private:
     Size m_designSize{768, 1024};
     unsigned long m_scenesGone = 0;
     unsigned long m_scenesAsked = 0;
+    bool m_nextSceneWaiting = false;
 };
 
 // The renderer a backend implements (SDL2 in the program, none in tests).

@@ -313,6 +313,8 @@ void Director::buildDrawList() {
     m_drawList.setDesignSize(getWinSize());
     m_drawList.setScenesGone(m_scenesGone);
     m_drawList.setScenesAsked(m_scenesAsked);
+    m_drawList.setNextSceneWaiting(isHoldingScene() && (m_nextTransition.kind == Transition::Kind::None ||
+                                                        m_nextTransition.duration <= 0));
     auto drawScene = [this](Node* scene) {
         for (const DrawEntry& e : collectDrawOrder(scene, false)) {
             size_t before = m_drawList.size();

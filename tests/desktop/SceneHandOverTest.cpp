@@ -17,6 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using desktop::test::expectNear;
 using desktop::test::rectQuad;
 using stage::DrawList;
 using stage::RefPtr;
@@ -33,6 +34,20 @@ protected:
         for (const char* name : {"Leaving.png", "Staying.png"}) {
             std::vector<uint8_t> rgba(size_t(64) * 64 * 4, 200);
             ASSERT_TRUE(desktop::writePng((m_dir / name).string(), rgba, 64, 64, &why)) << why;
+        }
+        // Opaque pictures of one colour each, one of them too large for the shared pages.
+        const struct {
+            const char* name;
+            int side;
+            uint8_t r, g, b;
+        } pictures[] = {{"Backdrop.png", 600, 40, 90, 160},
+                        {"Toy.png", 64, 230, 120, 20},
+                        {"Both.png", 64, 20, 200, 90},
+                        {"Next.png", 64, 250, 250, 250}};
+        for (const auto& p : pictures) {
+            std::vector<uint8_t> rgba(size_t(p.side) * size_t(p.side) * 4, 255);
+            for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = p.r, rgba[i + 1] = p.g, rgba[i + 2] = p.b;
+            ASSERT_TRUE(desktop::writePng((m_dir / p.name).string(), rgba, p.side, p.side, &why)) << why;
         }
         stage::FileUtils::instance().setSearchPaths({m_dir.string()});
         TextureCache::instance().removeAll();
@@ -94,6 +109,80 @@ TEST_P(SceneHandOverTest, WhatTheLeavingSceneNoLongerHoldsGoesAsSoonAsTheNextIsA
     frame({shown.get()}, 0, 1);
     EXPECT_FALSE(m_renderer->stored(keptForLater).drawn);
     EXPECT_TRUE(m_renderer->stored(shown.get()).drawn) << "the leaving scene still shows it";
+}
+
+TEST_P(SceneHandOverTest, WhileTheNextSceneWaitsTheLeavingFrameStaysAndOnlyItsPicturesGo) {
+    // A scene change without a transition in the window: the next scene waits
+    // for its pictures, the leaving one going on meanwhile. What the child
+    // sees is the leaving scene as it was when the wait began (never a black
+    // or half-drawn frame), and the pictures only the leaving scene asked
+    // for go before the next scene's come in. Only the OpenGL renderer
+    // holds the frame; frames are drawn whole otherwise, as headless ones
+    // always are.
+    struct Case {
+        const char* name;
+        bool hold;     // the renderer is asked to hold the last frame (the window)
+        bool waiting;  // the draw list says the next scene waits without a transition
+    };
+    const Case cases[] = {
+        {"held in the window", true, true},
+        {"not asked to hold (headless)", false, true},
+        {"a transition will show the leaving scene", true, false},
+    };
+    const bool holds = !GetParam();  // the software renderer draws every frame whole
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextureCache& cache = TextureCache::instance();
+        cache.removeAll();
+        m_renderer = std::make_unique<desktop::SdlRenderer>(m_canvas->renderer());
+        m_renderer->setHoldLastFrame(c.hold);
+        RefPtr<Texture2D> backdrop(cache.addImage("Backdrop.png"));  // held by the leaving scene's nodes
+        RefPtr<Texture2D> toy(cache.addImage("Toy.png"));
+        RefPtr<Texture2D> both(cache.addImage("Both.png"));
+        auto leaving = [&](float toyX, bool waiting, unsigned long asked) {
+            DrawList list;
+            list.setScenesAsked(asked);
+            list.setNextSceneWaiting(waiting);
+            list.add(rectQuad(0, 0, 768, 1024, {255, 255, 255, 255}, backdrop.get()));
+            list.add(rectQuad(toyX, 300, 64, 64, {255, 255, 255, 255}, toy.get()));
+            list.add(rectQuad(500, 600, 64, 64, {255, 255, 255, 255}, both.get()));
+            return list;
+        };
+        const desktop::test::Frame before = draw(leaving(100, false, 0));
+
+        // The next scene is made: it asks for one of the leaving scene's pictures and a new one.
+        RefPtr<Texture2D> next(cache.addImage("Next.png"));
+        ASSERT_EQ(cache.addImage("Both.png"), both.get());
+        // The leaving scene goes on: its toy moves while the next one waits.
+        const desktop::test::Frame firstWait = draw(leaving(100, c.waiting, 1));
+        const desktop::test::Frame laterWait = draw(leaving(200, c.waiting, 1));
+        const bool held = holds && c.hold && c.waiting;
+        EXPECT_EQ(firstWait.pixels, before.pixels) << "the first frame of the wait is the leaving scene's";
+        EXPECT_EQ(m_renderer->lastFrame().uploads, 0) << "nothing read again while waiting";
+        if (held) {
+            EXPECT_EQ(laterWait.pixels, before.pixels) << "the frame as the wait began, not the moved toy";
+        } else {
+            EXPECT_NE(laterWait.pixels, before.pixels) << "drawn live";
+            expectNear(laterWait.at(232, 332), {230, 120, 20, 255}, 0, "the moved toy");
+        }
+        EXPECT_EQ(m_renderer->stored(backdrop.get()).drawn, !held) << "only the leaving scene asked for it";
+        EXPECT_EQ(m_renderer->stored(toy.get()).drawn, !held);
+        EXPECT_TRUE(m_renderer->stored(both.get()).drawn) << "the next scene asked for it too";
+
+        // The next scene is in: drawn live, only what it lacked uploaded.
+        backdrop.reset();
+        toy.reset();
+        DrawList in;
+        in.setScenesAsked(1);
+        in.setScenesGone(1);
+        in.add(rectQuad(500, 600, 64, 64, {255, 255, 255, 255}, both.get()));
+        in.add(rectQuad(100, 100, 64, 64, {255, 255, 255, 255}, next.get()));
+        const desktop::test::Frame entered = draw(in);
+        EXPECT_EQ(m_renderer->lastFrame().uploads, 1) << "the shared picture was kept";
+        expectNear(entered.at(532, 632), {20, 200, 90, 255}, 0, "the picture both scenes show");
+        expectNear(entered.at(132, 132), {250, 250, 250, 255}, 0, "the next scene's own picture");
+        expectNear(entered.at(300, 900), {0, 0, 0, 255}, 0, "cleared where the next scene draws nothing");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SceneHandOverTest, ::testing::Values(false, true),

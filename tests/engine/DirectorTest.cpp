@@ -267,6 +267,43 @@ TEST_F(Scenes, AGatedSceneWaitsUntilReadyOrItsTimeIsUp) {
     }
 }
 
+TEST_F(Scenes, TheDrawListSaysWhenTheNextSceneWaitsToReplaceTheShownOneAtOnce) {
+    // A renderer may keep showing the leaving scene's last frame, and let its
+    // pictures go, only while the next scene waits to replace it without a
+    // transition: a transition draws the leaving scene again.
+    struct Case {
+        const char* name;
+        bool gate;
+        Transition transition;
+        int wantWaitingFrames;
+    };
+    const Case cases[] = {
+        {"held, no transition", true, Transition{}, 3},
+        {"held, a zero-length fade is none", true, Transition::fade(0), 3},
+        {"held before a fade", true, Transition::fade(0.5f), 0},
+        {"held before a wipe", true, Transition::radialWipe(0.5f), 0},
+        {"no gate", false, Transition{}, 0},
+    };
+    for (const Case& c : cases) {
+        runScene(Scene::create());
+        int asked = 0;
+        if (c.gate) director()->setSceneGate([&] { return asked++ >= 3; }, 1.0);
+        Scene* next = Scene::create();
+        director()->replaceScene(next, c.transition);
+        int waiting = 0;
+        for (int i = 0; i < 10; ++i) {
+            runFrames(1);
+            if (director()->getDrawList().nextSceneWaiting()) {
+                ++waiting;
+                EXPECT_NE(director()->getRunningScene(), next) << c.name;
+            }
+        }
+        EXPECT_EQ(waiting, c.wantWaitingFrames) << c.name;
+        director()->setSceneGate(nullptr, 0);
+        runFrames(60);
+    }
+}
+
 TEST_F(Scenes, ReplacingDuringATransitionFinishesItFirst) {
     bool firstGone = false, secondGone = false;
     runScene(Watched::create(&firstGone, "A"));
