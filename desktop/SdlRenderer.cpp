@@ -715,6 +715,23 @@ SDL_Texture* SdlRenderer::targetCopy(int outW, int outH) {
     return m_targetCopy;
 }
 
+bool SdlRenderer::drawIntoTargetCopy(const stage::DrawList& list, size_t begin, size_t end, bool covered,
+                                     int outW, int outH) {
+    SDL_Texture* copy = targetCopy(outW, outH);
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    if (!copy || SDL_SetRenderTarget(m_renderer, copy) != 0) {
+        if (previous) SDL_SetRenderTarget(m_renderer, previous);
+        return false;
+    }
+    if (!covered) {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+    }
+    drawQuads(list, begin, end, outW, outH);
+    SDL_SetRenderTarget(m_renderer, previous);
+    return true;
+}
+
 // --- still items -------------------------------------------------------------
 
 size_t SdlRenderer::drawKeptStill(const stage::DrawList& list, size_t begin, size_t end, bool covered,
@@ -727,18 +744,7 @@ size_t SdlRenderer::drawKeptStill(const stage::DrawList& list, size_t begin, siz
     if (same > 0 && (m_keptStill == 0 || m_stillLongerFor >= kKeepMoreStillAfterFrames)) {
         m_keptStill = 0;
         m_stillLongerFor = 0;
-        SDL_Texture* copy = targetCopy(outW, outH);
-        SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
-        if (!copy || SDL_SetRenderTarget(m_renderer, copy) != 0) {
-            if (previous) SDL_SetRenderTarget(m_renderer, previous);
-            return begin;
-        }
-        if (!covered) {
-            SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-            SDL_RenderClear(m_renderer);
-        }
-        drawQuads(list, begin, begin + same, outW, outH);
-        SDL_SetRenderTarget(m_renderer, previous);
+        if (!drawIntoTargetCopy(list, begin, begin + same, covered, outW, outH)) return begin;
         m_keptStill = same;
     }
     if (m_keptStill == 0) return begin;

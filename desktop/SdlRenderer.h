@@ -175,6 +175,10 @@ private:
     // The texture of the target's size that a wipe draws its incoming scene
     // into, and that keeps still items between transitions.
     SDL_Texture* targetCopy(int outW, int outH);
+    // Draws items [begin, end) into the target copy, over black unless they
+    // cover the window; false, nothing drawn, when there is no target copy.
+    bool drawIntoTargetCopy(const stage::DrawList& list, size_t begin, size_t end, bool covered, int outW,
+                            int outH);
     // Copies the texture keeping the frame's still first items onto the
     // target, drawing them there first when they have changed; returns the
     // first item left to draw (`begin` when none is kept).

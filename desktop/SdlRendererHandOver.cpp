@@ -17,18 +17,7 @@ bool SdlRenderer::holdsLeavingFrame(int outW, int outH) const {
 bool SdlRenderer::drawLeavingFrame(const stage::DrawList& list, size_t begin, size_t end, bool covered,
                                    int outW, int outH) {
     uploadBeforeDrawing(list, begin, end);
-    SDL_Texture* copy = targetCopy(outW, outH);
-    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
-    if (!copy || SDL_SetRenderTarget(m_renderer, copy) != 0) {
-        if (previous) SDL_SetRenderTarget(m_renderer, previous);
-        return false;
-    }
-    if (!covered) {
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
-    }
-    drawQuads(list, begin, end, outW, outH);
-    SDL_SetRenderTarget(m_renderer, previous);
+    if (!drawIntoTargetCopy(list, begin, end, covered, outW, outH)) return false;
     m_still.clear();
     m_keptStill = 0;
     m_leavingFrameHeld = true;
